@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include "calc/calculation.h"
+#include "input/input_blocks.h"
+#include "input/wall_state.h"
+
+namespace {
+
+using namespace wallcheck;
+
+WallState SavedDefaults() {
+  WallState state;
+  const DesignCase defaults;
+  state.SaveFillSoil(defaults.fillSoil);
+  state.SaveWallSection(defaults.wallSection);
+  state.SaveCalcParams(defaults.calcParams);
+  return state;
+}
+
+// The calculate command on the defaults, the whole report text included.
+void BM_RunCalculation(benchmark::State& bench) {
+  WallState state = SavedDefaults();
+  for (auto _ : bench) {
+    CalcOutcome outcome = RunCalculation(state);
+    benchmark::DoNotOptimize(outcome.text.data());
+  }
+}
+BENCHMARK(BM_RunCalculation);
+
+// The values alone, as a design sweep computes them per case.
+void BM_CalculateValues(benchmark::State& bench) {
+  DesignCase input;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(input);
+    CalcValues values = CalculateValues(input);
+    benchmark::DoNotOptimize(values);
+  }
+}
+BENCHMARK(BM_CalculateValues);
+
+void BM_SoilBlock(benchmark::State& bench) {
+  const FillSoil soil;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(BuildSoilBlock(soil));
+  }
+}
+BENCHMARK(BM_SoilBlock);
+
+void BM_SectionBlock(benchmark::State& bench) {
+  const WallSection wall;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(BuildSectionBlock(wall));
+  }
+}
+BENCHMARK(BM_SectionBlock);
+
+void BM_ParamBlock(benchmark::State& bench) {
+  const CalcParams params;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(BuildParamBlock(params));
+  }
+}
+BENCHMARK(BM_ParamBlock);
+
+}  // namespace
