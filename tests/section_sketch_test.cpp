@@ -51,7 +51,8 @@ class DefaultSketch : public ::testing::Test {
   SketchCanvas canvas{200, 150};
   WallSection wall;
 
-  PixelSet Expected(std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> segments) {
+  PixelSet Expected(
+      const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& segments) {
     SketchCanvas reference(200, 150);
     for (const auto& [from, to] : segments) {
       reference.PlotSegment(from.first, from.second, to.first, to.second);

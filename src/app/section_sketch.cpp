@@ -96,7 +96,8 @@ void SketchCanvas::PlotSegment(int x1, int y1, int x2, int y2) {
   PlotSegment64(*this, x1, y1, x2, y2);
 }
 
-void DrawSection(const WallSection& w, SketchCanvas& canvas) {
+void DrawSection(const WallSection& section, SketchCanvas& canvas) {
+  const WallSection& w = section;
   const int pw = canvas.width();
   const int ph = canvas.height();
   const double Bs = w.B1 + w.B2 + w.B3 + w.B4;

@@ -278,17 +278,13 @@ CalcOutcome RunCalculation(WallState& state) {
   if (!state.InputComplete()) {
     return {true, std::string(kIncompleteInput)};
   }
-  std::string process;
-  process.reserve(4096);
-  Calculate(state.designCase(), &process);
-  state.SetProcessText(std::move(process));
-  std::string report;
-  report.reserve(state.soilBlock().size() + state.sectionBlock().size() +
-                 state.paramBlock().size() + state.processText().size());
-  report += state.soilBlock();
-  report += state.sectionBlock();
-  report += state.paramBlock();
-  report += state.processText();
+  // The report is the input summary followed by the process text; build it in
+  // place and keep the process part.
+  std::string report = state.InputSummary();
+  const std::size_t summarySize = report.size();
+  report.reserve(summarySize + 4096);
+  Calculate(state.designCase(), &report);
+  state.SetProcessText(report.substr(summarySize));
   return {false, std::move(report)};
 }
 

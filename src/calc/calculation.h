@@ -33,7 +33,7 @@ void EccentricityStep(const DesignCase& input, CalcValues& v, std::string* text)
 // 五: W, Gk, Mk, Pkmax, Pkmin, Pk and the required bearing capacity fa.
 void BearingStep(const DesignCase& input, CalcValues& v, std::string* text);
 
-// Every step in order; with `processText` not null, the whole calculation
+// Every step in order; with `processText` not null, appends the whole calculation
 // process from "[计算过程]" to "....计算结束".
 CalcValues Calculate(const DesignCase& input, std::string* processText);
 

@@ -28,17 +28,19 @@ void AppendNumber(std::string& out, double value) {
       milli < 0 ? 0 - static_cast<std::uint64_t>(milli) : static_cast<std::uint64_t>(milli);
   const auto thousandths = static_cast<unsigned>(magnitude % 1000);
 
+  // Built in a local buffer and appended once: the report has some sixty numbers.
+  std::array<char, 32> text{};
+  char* at = text.data();
   // "-0.500": the integer 0 carries no sign of its own.
   if (whole == 0 && (value < 0 || std::isnan(value))) {
-    out += '-';
+    *at++ = '-';
   }
-  std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr;
-  out.append(digits.data(), end);
-  out += '.';
-  out += static_cast<char>('0' + thousandths / 100);
-  out += static_cast<char>('0' + thousandths / 10 % 10);
-  out += static_cast<char>('0' + thousandths % 10);
+  at = std::to_chars(at, text.data() + text.size(), whole).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + thousandths / 100);
+  *at++ = static_cast<char>('0' + thousandths / 10 % 10);
+  *at++ = static_cast<char>('0' + thousandths % 10);
+  out.append(text.data(), at);
 }
 
 std::string FormatNumber(double value) {
