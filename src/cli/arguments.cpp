@@ -1,0 +1,159 @@
+#include "cli/arguments.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "input/number_field.h"
+
+namespace wallcheck {
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// NAME=VALUE split at the first '='; the field must exist.
+std::optional<std::string> ReadAssignment(std::string_view option, std::string_view text,
+                                          const DesignField*& field, std::string_view& value) {
+  const auto equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    return std::string(option) + " " + Quoted(text) +
+           ": expected NAME=" + (option == "--vary" ? "FROM:TO:STEP" : "VALUE");
+  }
+  const std::string_view name = text.substr(0, equals);
+  field = FindDesignField(name);
+  if (field == nullptr) {
+    return std::string(option) + " " + Quoted(text) + ": unknown field " + Quoted(name);
+  }
+  value = text.substr(equals + 1);
+  return std::nullopt;
+}
+
+// Value i of the range, exactly as the rows will hold it.
+double RangeValue(double from, double step, std::size_t i) {
+  return from + static_cast<double>(i) * step;
+}
+
+// Whether a value has passed TO by more than a thousandth of the step.
+bool PassedEnd(double value, double to, double step) {
+  const double slack = std::fabs(step) / 1000;
+  return step > 0 ? value - to > slack : to - value > slack;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplySetting(std::string_view assignment, DesignCase& designCase) {
+  const DesignField* field = nullptr;
+  std::string_view text;
+  if (auto error = ReadAssignment("--set", assignment, field, text)) {
+    return error;
+  }
+  const std::optional<double> value = ReadNumberField(text);
+  if (!value) {
+    return "--set " + Quoted(assignment) + ": " + Quoted(text) + " is not a number";
+  }
+  field->ref(designCase) = *value;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadPanelSize(std::string_view text, PanelSize& size) {
+  const auto refuse = [&] {
+    return "--panel " + Quoted(text) + ": expected WIDTHxHEIGHT in pixels, each from 1 to " +
+           std::to_string(kMaxPanelSide) + ", such as 240x180";
+  };
+  const auto cross = text.find('x');
+  if (cross == std::string_view::npos) {
+    return refuse();
+  }
+  const auto readSide = [](std::string_view digits, int& side) {
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    std::from_chars(digits.data(), digits.data() + digits.size(), side);
+    return side >= 1 && side <= kMaxPanelSide;
+  };
+  PanelSize read;
+  if (!readSide(text.substr(0, cross), read.width) ||
+      !readSide(text.substr(cross + 1), read.height)) {
+    return refuse();
+  }
+  size = read;
+  return std::nullopt;
+}
+
+std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
+                                     std::vector<SweepRange>& ranges) {
+  std::vector<SweepRange> planned;
+  std::size_t rows = 1;
+  for (const std::string& vary : varies) {
+    const auto where = [&] { return "--vary " + Quoted(vary) + ": "; };
+    const DesignField* field = nullptr;
+    std::string_view text;
+    if (auto error = ReadAssignment("--vary", vary, field, text)) {
+      return error;
+    }
+    for (const SweepRange& earlier : planned) {
+      if (earlier.field == field) {
+        return where() + std::string(field->name) + " is already varied";
+      }
+    }
+
+    double bounds[3];
+    const char* const names[3] = {"FROM", "TO", "STEP"};
+    for (int part = 0; part < 3; ++part) {
+      const auto colon = text.find(':');
+      if ((part < 2) == (colon == std::string_view::npos)) {
+        return where() + "expected FROM:TO:STEP";
+      }
+      const std::string_view piece = text.substr(0, colon);
+      const std::optional<double> value = ReadNumberField(piece);
+      if (!value) {
+        return where() + names[part] + " " + Quoted(piece) + " is not a number";
+      }
+      bounds[part] = *value;
+      text = part < 2 ? text.substr(colon + 1) : std::string_view();
+    }
+    const double from = bounds[0];
+    const double to = bounds[1];
+    const double step = bounds[2];
+    if (step == 0) {
+      return where() + "STEP must not be 0";
+    }
+    if (PassedEnd(from, to, step)) {
+      return where() + "STEP " + std::string(step > 0 ? "is positive" : "is negative") +
+             " but TO lies " + (step > 0 ? "below" : "above") + " FROM";
+    }
+
+    // The quotient only screens out ranges far too long (or infinite) before
+    // any work; the values themselves are generated one by one as the rule
+    // reads, so that the count never depends on a division that rounds
+    // differently. The row limit bounds that loop.
+    const std::size_t allowed = kMaxSweepRows / rows;
+    const auto tooMany = [&] {
+      return where() + "the sweep would have more than " + std::to_string(kMaxSweepRows) +
+             " rows, the limit";
+    };
+    if (!((to - from) / step <= static_cast<double>(allowed))) {
+      return tooMany();
+    }
+    SweepRange range{field, {}};
+    for (std::size_t i = 0;; ++i) {
+      const double value = RangeValue(from, step, i);
+      if (PassedEnd(value, to, step)) {
+        break;
+      }
+      if (range.values.size() == allowed) {
+        return tooMany();
+      }
+      if (i > 0 && value == range.values.back()) {
+        return where() + "STEP is too small to change a value of this size";
+      }
+      range.values.push_back(value);
+    }
+    rows *= range.values.size();
+    planned.push_back(std::move(range));
+  }
+  ranges = std::move(planned);
+  return std::nullopt;
+}
+
+}  // namespace wallcheck

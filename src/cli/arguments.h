@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/design_case.h"
+
+namespace wallcheck {
+
+// `--set NAME=VALUE`: writes one field, the value read by the number-field rule
+// of the forms. On an error the case is unchanged and the message quotes the
+// argument.
+[[nodiscard]] std::optional<std::string> ApplySetting(std::string_view assignment,
+                                                      DesignCase& designCase);
+
+// Largest panel side of the sketch export, in pixels.
+inline constexpr int kMaxPanelSide = 10000;
+
+struct PanelSize {
+  int width = 0;
+  int height = 0;
+};
+
+// `--panel WxH`: two whole numbers from 1 to kMaxPanelSide.
+[[nodiscard]] std::optional<std::string> ReadPanelSize(std::string_view text, PanelSize& size);
+
+// The most rows a sweep may have: at a million rows a second, ten seconds of
+// work and about a gigabyte of CSV.
+inline constexpr std::size_t kMaxSweepRows = 10'000'000;
+
+// One varied field and the values it takes, in order.
+struct SweepRange {
+  const DesignField* field = nullptr;
+  std::vector<double> values;
+};
+
+// `--vary NAME=FROM:TO:STEP`, all of them: value i of a range is
+// FROM + i × STEP while it does not pass TO by more than STEP/1000. Refused: an
+// unknown or repeated field, a value that is not a number, a STEP of 0, a STEP
+// that leads away from TO, and a product of ranges above kMaxSweepRows rows.
+// The work done is bounded by that limit, whatever the numbers.
+[[nodiscard]] std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
+                                                   std::vector<SweepRange>& ranges);
+
+}  // namespace wallcheck
