@@ -1,0 +1,78 @@
+#pragma once
+
+// The faces and the layout grid of the program's windows. Header only, so that
+// every Qt library of the program (the main window and the input forms) shares
+// one definition without linking to another.
+
+#include <QFont>
+#include <QFontInfo>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+namespace wallcheck {
+
+// "宋体" and "黑体" are named after the Simplified Chinese faces installed with
+// fonts-noto-cjk. Naming the SC face outright matters: Qt's own fallback for
+// Han characters follows the locale and picks Japanese glyph forms under a C
+// or English locale. The Windows faces come second for builds where Noto is
+// missing.
+inline QFont SongtiFont(qreal pointSize = 9) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("SimSun")});
+  font.setStyleHint(QFont::Serif);
+  font.setPointSizeF(pointSize);
+  return font;
+}
+
+inline QFont HeitiFont(qreal pointSize = 10) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimHei")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(pointSize);
+  return font;
+}
+
+// Dialog units of a window font, as the layouts are written: one horizontal
+// unit is a quarter of the font's average character width, one vertical unit
+// an eighth of its height, rounded as the Windows dialog manager does
+// (MulDiv). Positions are inside the client area.
+//
+// Both figures are taken as the layouts' own faces have them. 宋体 and 黑体
+// have half-width Latin letters and a cell exactly one em tall, so their
+// average character width is half the em and their height the em. The Noto
+// CJK faces set Latin proportionally, a third wider on average, and add some
+// 45% of ascent and descent to the em: measured as they are, they would
+// stretch every layout in both directions against the Chinese captions it
+// was sized for. The em keeps the layouts' proportions and, at 96 dpi, their
+// original pixel sizes.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font) : baseY_(QFontInfo(font).pixelSize()) {
+    baseX_ = (baseY_ + 1) / 2;
+  }
+
+  int X(int units) const { return Scale(units, baseX_, 4); }
+  int Y(int units) const { return Scale(units, baseY_, 8); }
+  QPoint Point(int x, int y) const { return {X(x), Y(y)}; }
+  QSize Size(int w, int h) const { return {X(w), Y(h)}; }
+  QRect Rect(int x, int y, int w, int h) const { return {Point(x, y), Size(w, h)}; }
+
+  // The average character width and the height in pixels: four horizontal
+  // and eight vertical units.
+  int baseX() const { return baseX_; }
+  int baseY() const { return baseY_; }
+
+ private:
+  static int Scale(int units, int base, int divisor) {
+    return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));
+  }
+
+  int baseX_;
+  int baseY_;
+};
+
+}  // namespace wallcheck

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace wallcheck {
+
+class SketchCanvas;
+
+// The black drawing surface beside the report. It takes no input; it shows the
+// last raster handed to it, pixel for pixel from its top-left corner, until
+// the next one, and black wherever no raster covers it.
+class SketchPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SketchPanel(QWidget* parent = nullptr);
+
+  void ShowCanvas(const SketchCanvas& canvas);
+  const QImage& picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+}  // namespace wallcheck
