@@ -35,7 +35,8 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // --- The run and its report -------------------------------------------------
@@ -77,9 +78,9 @@ TEST(RunCalculation, ARefusedRunKeepsTheLastProcessText) {
 
 void ExpectFrame(const WallState& state, const std::string& report) {
   EXPECT_EQ(report.rfind(state.InputSummary() + "[计算过程]\r\n一.参数计算::\r\n", 0), 0u);
-  for (const char* heading : {"一.参数计算::\r\n", "\r\n二.抗倾覆稳定性计算:\r\n",
-                              "\r\n三.抗滑移稳定性计算:\r\n", "\r\n四.偏心距计算:\r\n",
-                              "\r\n五.承载力计算:\r\n"}) {
+  for (const char* heading :
+       {"一.参数计算::\r\n", "\r\n二.抗倾覆稳定性计算:\r\n", "\r\n三.抗滑移稳定性计算:\r\n",
+        "\r\n四.偏心距计算:\r\n", "\r\n五.承载力计算:\r\n"}) {
     EXPECT_EQ(Count(report, heading), 1u) << heading;
   }
   EXPECT_LT(report.find("二.抗倾覆"), report.find("三.抗滑移"));
@@ -161,8 +162,8 @@ TEST(EarthPressureStep, GroundwaterAndLoadCases) {
        "土的浮重度：r`=rd-n/e*9.8=8.584 kN/m3\r\n", 18.384906, 0.568273, 193.302347},
       {"groundwater deeper than the wall", [](DesignCase& d) { d.fillSoil.groundwaterLevel = -10; },
        "r`(加权平均重度)=18.100\r\n水的压力值：rw=9.8 kN/m3\r\n", 27.9, 0.736599, 380.236529},
-      {"surface load", [](DesignCase& d) { d.calcParams.q = 10; },
-       "Kq(被动土压力系数)=1.171\r\n", 19.234468, 0.768312, 273.423779},
+      {"surface load", [](DesignCase& d) { d.calcParams.q = 10; }, "Kq(被动土压力系数)=1.171\r\n",
+       19.234468, 0.768312, 273.423779},
   };
   for (const auto& c : cases) {
     DesignCase d;
@@ -282,13 +283,13 @@ TEST(StabilitySteps, DefaultsWithoutFillOverTheToe) {
   d.wallSection.H3 = 0;
   std::string text;
   CalcValues v = Calculate(d, &text);
-  for (const char* line : {
-           "Eax=Ea*sin(α-δ)=134.537 kN/m\r\n", "Eaz=Ea*cos(α-δ)=56.126 kN/m\r\n",
-           "G*x0=G1*x0=359.000*2.423=870.166 kN/m\r\n", "z=2332.219 mm\r\n",
-           "xf=b-z*cotα=3611.183 mm\r\n", "zf=z-b*tanα=1732.527 mm\r\n",
-           "(G*x0+Eaz*xf)/Eax/zf=4.602\r\nKt>=1.600,", "Eat=Ea*sin(α-α0-δ)=125.725 kN/m\r\n",
-           "Ean=Ea*cos(α-α0-δ)=73.780 kN/m\r\n", "Gn=G*cos(α0)=355.711 kN/m\r\n",
-           "Gt=G*sin(α0)=48.481 kN/m\r\n", "Ks(抗滑移稳定性系数)=1.668\r\nKs>=1.300,"}) {
+  for (const char* line :
+       {"Eax=Ea*sin(α-δ)=134.537 kN/m\r\n", "Eaz=Ea*cos(α-δ)=56.126 kN/m\r\n",
+        "G*x0=G1*x0=359.000*2.423=870.166 kN/m\r\n", "z=2332.219 mm\r\n",
+        "xf=b-z*cotα=3611.183 mm\r\n", "zf=z-b*tanα=1732.527 mm\r\n",
+        "(G*x0+Eaz*xf)/Eax/zf=4.602\r\nKt>=1.600,", "Eat=Ea*sin(α-α0-δ)=125.725 kN/m\r\n",
+        "Ean=Ea*cos(α-α0-δ)=73.780 kN/m\r\n", "Gn=G*cos(α0)=355.711 kN/m\r\n",
+        "Gt=G*sin(α0)=48.481 kN/m\r\n", "Ks(抗滑移稳定性系数)=1.668\r\nKs>=1.300,"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(v.G2, 0);
@@ -333,26 +334,27 @@ struct BearingExample {
 
 std::string BearingText(const char* e, const char* eb, const char* Gk, const char* Mk,
                         const char* Pkmax, const char* Pkmin, const char* Pk, const char* fa) {
-  return std::string("基底合力G=G1(挡土墙)+Eaz+G2(填土)\r\n"
-                     "合力偏心距e=(G1*x0+Eaz*xf+G2*B1/2)/(G1+G2+Eaz)-x0\r\n=") +
+  return std::string(
+             "基底合力G=G1(挡土墙)+Eaz+G2(填土)\r\n"
+             "合力偏心距e=(G1*x0+Eaz*xf+G2*B1/2)/(G1+G2+Eaz)-x0\r\n=") +
          e + " mm\r\n基底合力偏心距/基础宽度\r\n=" + e + "/4400.000\r\n=" + eb +
          "<=0.250,满足偏心要求。\r\n"
          "W=1/6*B*L*L=0.733 m3\r\nPkmax=(Fk+Gk)/A+Mk/W\r\nPkmin=(Fk+Gk)/A-Mk/W\r\n"
          "Gk=G1+G2+Eaz=" +
-         Gk + " kN\r\nMk=" + Mk + " kN/m2\r\nFk=0\r\nPkmax=" + Pkmax + " kN/m2\r\nPkmin=" +
-         Pkmin + " kN/m2\r\nPk=(Fk+Gk)/A=" + Pk + "\r\n要求地基承载力fa≥" + fa + " kN/m2\r\n";
+         Gk + " kN\r\nMk=" + Mk + " kN/m2\r\nFk=0\r\nPkmax=" + Pkmax + " kN/m2\r\nPkmin=" + Pkmin +
+         " kN/m2\r\nPk=(Fk+Gk)/A=" + Pk + "\r\n要求地基承载力fa≥" + fa + " kN/m2\r\n";
 }
 
 TEST(BearingSteps, WorkedExamples) {
   BearingExample first(360, 2400, 3606.42994, 864, 31.3021404);
-  EXPECT_EQ(first.Run(), BearingText("96.508", "0.021", "391.302", "37.763", "140.428",
-                                     "37.436", "88.932", "117.023"));
+  EXPECT_EQ(first.Run(), BearingText("96.508", "0.021", "391.302", "37.763", "140.428", "37.436",
+                                     "88.932", "117.023"));
   BearingExample second(360, 2400, 3606.42994, 864, 7.8255351);
-  EXPECT_EQ(second.Run(), BearingText("25.666", "0.005", "367.825", "9.440", "96.470",
-                                      "70.722", "83.596", "83.596"));
+  EXPECT_EQ(second.Run(), BearingText("25.666", "0.005", "367.825", "9.440", "96.470", "70.722",
+                                      "83.596", "83.596"));
   BearingExample defaults(359, 2423.862581, 3611.183341, 870.1666666, 56.12603237);
-  EXPECT_EQ(defaults.Run(), BearingText("160.528", "0.036", "415.126", "66.639", "185.219",
-                                        "3.474", "94.346", "154.349"));
+  EXPECT_EQ(defaults.Run(), BearingText("160.528", "0.036", "415.126", "66.639", "185.219", "3.474",
+                                        "94.346", "154.349"));
 }
 
 TEST(BearingSteps, EccentricityVerdicts) {

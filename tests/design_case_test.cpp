@@ -13,10 +13,10 @@ namespace {
 
 TEST(DesignCase, StartsAtTheBuiltInDefaults) {
   const DesignCase d;
-  const double expected[] = {-0.5, 18.1, 13.0, 12.0, 13.3, 51.0, 1.06,          // fill soil
+  const double expected[] = {-0.5, 18.1, 13.0, 12.0, 13.3, 51.0, 1.06,             // fill soil
                              400,  1500, 1500, 1000, 600,  600,  600,  3800, 200,  // section
-                             15.0, 0.0,                                          // β, H
-                             0.33, 0.3,  1.3,  1.6,  0.25, 0.0,  25.0};          // parameters
+                             15.0, 0.0,                                            // β, H
+                             0.33, 0.3,  1.3,  1.6,  0.25, 0.0,  25.0};            // parameters
   const auto fields = DesignFields();
   ASSERT_EQ(fields.size(), std::size(expected));
   for (std::size_t i = 0; i < fields.size(); ++i) {

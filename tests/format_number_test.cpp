@@ -57,8 +57,7 @@ TEST(FormatNumber, BeyondSixtyFourBitsTheMissingPartIsZero) {
   EXPECT_EQ(FormatNumber(1e300), "0.000");
   // -2^63 itself fits; its thousandths do not.
   EXPECT_EQ(FormatNumber(-9223372036854775808.0), "-9223372036854775808.000");
-  EXPECT_EQ(FormatNumber(std::nextafter(9223372036854775808.0, 0.0)),
-            "9223372036854774784.000");
+  EXPECT_EQ(FormatNumber(std::nextafter(9223372036854775808.0, 0.0)), "9223372036854774784.000");
 }
 
 TEST(FormatNumber, SubnormalsAndTinyValues) {

@@ -13,10 +13,20 @@ TEST(ReadNumberField, AcceptsOneDecimalNumberWithBlanksAround) {
     const char* text;
     double value;
   } cases[] = {
-      {"18.1", 18.1},     {"-0.5", -0.5},    {"+3", 3},          {"400", 400},
-      {"0", 0},           {"5.", 5},         {".25", 0.25},      {"1e3", 1000},
-      {"-2.5E-2", -0.025}, {"1e+2", 100},    {"  12\t", 12},     {"\t-7 ", -7},
-      {"007", 7},         {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"18.1", 18.1},
+      {"-0.5", -0.5},
+      {"+3", 3},
+      {"400", 400},
+      {"0", 0},
+      {"5.", 5},
+      {".25", 0.25},
+      {"1e3", 1000},
+      {"-2.5E-2", -0.025},
+      {"1e+2", 100},
+      {"  12\t", 12},
+      {"\t-7 ", -7},
+      {"007", 7},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
       {"4e-320", 4e-320},  // subnormal
   };
   for (const auto& c : cases) {
@@ -28,10 +38,9 @@ TEST(ReadNumberField, AcceptsOneDecimalNumberWithBlanksAround) {
 
 TEST(ReadNumberField, RefusesEverythingElse) {
   const char* const refused[] = {
-      "",      " ",     "\t",   "12a",   "1,5",    "1 2",   "-",      "+",      ".",
-      "e5",    "1e",    "1e+",  "--1",   "+-1",    "nan",   "NaN",    "inf",    "-inf",
-      "infinity", "0x1p3", "0x10", "1.2.3", "1e5.5",  "１２",  "12\n",   "\n12",   "1_000",
-      "1e999", "-1e999", "1e309",
+      "",     " ",     "\t",    "12a",  "1,5",  "1 2",  "-",     "+",     ".",        "e5",
+      "1e",   "1e+",   "--1",   "+-1",  "nan",  "NaN",  "inf",   "-inf",  "infinity", "0x1p3",
+      "0x10", "1.2.3", "1e5.5", "１２", "12\n", "\n12", "1_000", "1e999", "-1e999",   "1e309",
   };
   for (const char* text : refused) {
     EXPECT_FALSE(ReadNumberField(text).has_value()) << '"' << text << '"';

@@ -41,8 +41,8 @@ TEST(PlotSegment, OnePixelPerColumnAndPerRowWithoutTheFarEnd) {
   EXPECT_EQ(Segment(0, 0, 1, 3), (PixelSet{{0, 0}, {0, 1}, {0, 2}}));
   EXPECT_EQ(Segment(1, 3, 0, 0), Segment(0, 0, 1, 3));
   // Pixels beyond the panel are dropped, those inside stay the same.
-  EXPECT_EQ(Segment(-4, -4, 12, 12), (PixelSet{{0, 0}, {1, 1}, {2, 2}, {3, 3},
-                                               {4, 4}, {5, 5}, {6, 6}, {7, 7}}));
+  EXPECT_EQ(Segment(-4, -4, 12, 12),
+            (PixelSet{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}));
 }
 
 // The default section on a 200 × 150 panel: s = 130/5800, ox = 50, oy = 10.
@@ -97,7 +97,7 @@ TEST_F(DefaultSketch, RepaintsTheWholePanel) {
 }
 
 TEST(SectionSketch, CentresOnWiderAndTallerPanels) {
-  const WallSection wall;  // 4400 mm wide, 5800 mm high
+  const WallSection wall;       // 4400 mm wide, 5800 mm high
   SketchCanvas wide(400, 150);  // the height limits the scale
   DrawSection(wall, wide);
   const PixelSet wideGreen = Lit(wide, kSketchGreen);
@@ -111,7 +111,7 @@ TEST(SectionSketch, CentresOnWiderAndTallerPanels) {
     top = std::min(top, y);
     bottom = std::max(bottom, y);
   }
-  EXPECT_EQ(top, 94);  // oy = (400 - 5800·160/4400) / 2 = 94.5
+  EXPECT_EQ(top, 94);               // oy = (400 - 5800·160/4400) / 2 = 94.5
   EXPECT_EQ(bottom, 94 + 210 - 1);  // C lies on row oy + 210; the passes stop short of it
 }
 
@@ -158,8 +158,14 @@ TEST(SectionSketch, DegenerateInputsFinishCleanly) {
       variant([](WallSection& w) { w.H4 = 1e300; }),
       variant([](WallSection& w) { w.B1 = w.B2 = w.B3 = w.B4 = 0; }),
       variant([](WallSection& w) { w.H1 = w.H2 = w.H3 = w.H4 = w.H5 = 0; }),
-      variant([](WallSection& w) { w.B2 = -1e6; w.H3 = -5000; }),
-      variant([](WallSection& w) { w.B4 = 1e-300; w.H5 = 1e-300; }),
+      variant([](WallSection& w) {
+        w.B2 = -1e6;
+        w.H3 = -5000;
+      }),
+      variant([](WallSection& w) {
+        w.B4 = 1e-300;
+        w.H5 = 1e-300;
+      }),
   };
   const std::pair<int, int> panels[] = {{200, 150}, {1, 1}, {30, 15}, {0, 0}, {4000, 3000}};
   for (const WallSection& wall : walls) {

@@ -43,15 +43,15 @@ struct CalcValues {
   double Ks = 0;   // sliding safety factor
 
   // Eccentricity and bearing
-  double e = 0;          // mm, eccentricity of the base resultant, non-negative
-  double eOverB = 0;     // e / b
-  double W = 0;          // m3, section modulus of the base
-  double Gk = 0;         // kN/m, vertical forces on the base
-  double Mk = 0;         // kN·m/m
-  double Pkmax = 0;      // kN/m2
-  double Pkmin = 0;      // kN/m2
-  double Pk = 0;         // kN/m2, mean base pressure
-  double fa = 0;         // kN/m2, bearing capacity the foundation must offer
+  double e = 0;       // mm, eccentricity of the base resultant, non-negative
+  double eOverB = 0;  // e / b
+  double W = 0;       // m3, section modulus of the base
+  double Gk = 0;      // kN/m, vertical forces on the base
+  double Mk = 0;      // kN·m/m
+  double Pkmax = 0;   // kN/m2
+  double Pkmin = 0;   // kN/m2
+  double Pk = 0;      // kN/m2, mean base pressure
+  double fa = 0;      // kN/m2, bearing capacity the foundation must offer
 
   // The verdicts the report prints.
   bool overturningOk = false;

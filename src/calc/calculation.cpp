@@ -129,8 +129,7 @@ void EarthPressureStep(const DesignCase& input, CalcValues& v, std::string* text
 
 void OverturningStep(const DesignCase& input, CalcValues& v, std::string* text) {
   const WallSection& w = input.wallSection;
-  OverturningStep(input, CentroidZ(w.B1, w.B2, w.B3, w.B4, w.H1, w.H2, w.H3, w.H4, w.H5), v,
-                  text);
+  OverturningStep(input, CentroidZ(w.B1, w.B2, w.B3, w.B4, w.H1, w.H2, w.H3, w.H4, w.H5), v, text);
 }
 
 void OverturningStep(const DesignCase& input, double z, CalcValues& v, std::string* text) {

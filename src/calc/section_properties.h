@@ -11,16 +11,16 @@ namespace wallcheck {
 // Area in mm²: the rectangle Bs·Hs less the triangle under the inclined base,
 // the trapezoid in front of the front face above the toe and the triangle
 // behind the back face, subtracted in that order.
-double SectionArea(double B1, double B2, double B3, double B4, double H1, double H2,
-                   double H3, double H4, double H5);
+double SectionArea(double B1, double B2, double B3, double B4, double H1, double H2, double H3,
+                   double H4, double H5);
 
 // Centroid distance x0 from the front face of the toe, mm: first moment about
 // x = 0 (the rectangle's less the cut-away pieces'), divided by the area.
-double CentroidX(double B1, double B2, double B3, double B4, double H1, double H2,
-                 double H3, double H4, double H5);
+double CentroidX(double B1, double B2, double B3, double B4, double H1, double H2, double H3,
+                 double H4, double H5);
 
 // Centroid height z above the heel's bottom corner, mm, built the same way.
-double CentroidZ(double B1, double B2, double B3, double B4, double H1, double H2,
-                 double H3, double H4, double H5);
+double CentroidZ(double B1, double B2, double B3, double B4, double H1, double H2, double H3,
+                 double H4, double H5);
 
 }  // namespace wallcheck

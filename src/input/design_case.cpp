@@ -6,13 +6,13 @@
 namespace wallcheck {
 namespace {
 
-// One row per field: its name, group and an accessor of the member.
-#define WALLCHECK_FIELD(group, member, name)                            \
-  DesignField {                                                         \
-    #name, FieldGroup::group,                                           \
-        [](DesignCase& d) -> double& { return d.member.name; },         \
-        [](const DesignCase& d) -> double { return d.member.name; }     \
-  }
+// One row per field: its name, group and accessors of the member.
+// clang-format off
+#define WALLCHECK_FIELD(group, member, name)                      \
+  DesignField{#name, FieldGroup::group,                           \
+              [](DesignCase& d) -> double& { return d.member.name; }, \
+              [](const DesignCase& d) { return d.member.name; }}
+// clang-format on
 
 constexpr std::array kFields = {
     WALLCHECK_FIELD(FillSoil, fillSoil, groundwaterLevel),

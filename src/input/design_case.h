@@ -23,13 +23,13 @@ struct FillSoil {
 
 // The wall cross-section; lengths in mm.
 struct WallSection {
-  double B1 = 400;         // toe projection at the front
-  double B2 = 1500;        // under the sloping front face
-  double B3 = 1500;        // crest width
-  double B4 = 1000;        // under the sloping back face, at the heel
-  double H1 = 600;         // rise of the inclined base
-  double H2 = 600;         // front face of the toe
-  double H3 = 600;         // fill over the toe; its top is the front ground
+  double B1 = 400;   // toe projection at the front
+  double B2 = 1500;  // under the sloping front face
+  double B3 = 1500;  // crest width
+  double B4 = 1000;  // under the sloping back face, at the heel
+  double H1 = 600;   // rise of the inclined base
+  double H2 = 600;   // front face of the toe
+  double H3 = 600;   // fill over the toe; its top is the front ground
   double H4 = 3800;
   double H5 = 200;         // crest above the point where the fill meets the back
   double beta = 15.0;      // degrees, slope of the fill surface
@@ -38,13 +38,13 @@ struct WallSection {
 
 // Calculation parameters and limits.
 struct CalcParams {
-  double deltaRatio = 0.33;        // wall-back friction angle / internal friction angle
-  double mu = 0.3;                 // base friction coefficient
-  double Ksm = 1.3;                // required safety factor against sliding
-  double Ktm = 1.6;                // required safety factor against overturning
-  double eccentricityLimit = 0.25; // limit of eccentricity / base width
-  double q = 0.0;                  // kN/m2, uniform surface load
-  double wallUnitWeight = 25.0;    // kN/m3
+  double deltaRatio = 0.33;         // wall-back friction angle / internal friction angle
+  double mu = 0.3;                  // base friction coefficient
+  double Ksm = 1.3;                 // required safety factor against sliding
+  double Ktm = 1.6;                 // required safety factor against overturning
+  double eccentricityLimit = 0.25;  // limit of eccentricity / base width
+  double q = 0.0;                   // kN/m2, uniform surface load
+  double wallUnitWeight = 25.0;     // kN/m3
 };
 
 // The 25 input values of one design case, starting at the built-in defaults.

@@ -30,8 +30,8 @@ bool MatchesDecimal(std::string_view text, long long& order) {
     ++i;
   }
   std::size_t digits = 0;
-  long long integerDigits = 0;   // significant digits before the point
-  long long fractionZeros = 0;   // zeros after the point before the first other digit
+  long long integerDigits = 0;  // significant digits before the point
+  long long fractionZeros = 0;  // zeros after the point before the first other digit
   bool significant = false;
   for (; i < n && IsDigit(text[i]); ++i, ++digits) {
     significant = significant || text[i] != '0';

@@ -25,9 +25,9 @@ constexpr std::array kBaseFrictionRows = {
 };
 
 constexpr ReferenceTable kWallFriction{"土对挡土墙墙背的摩擦角δ", "挡土墙情况", "摩擦角δ",
-                                      kWallFrictionRows};
+                                       kWallFrictionRows};
 constexpr ReferenceTable kBaseFriction{"土对挡土墙墙底的摩擦系数μ", "土的类别", "摩擦系数μ",
-                                      kBaseFrictionRows};
+                                       kBaseFrictionRows};
 
 }  // namespace
 
