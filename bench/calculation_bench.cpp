@@ -38,6 +38,21 @@ void BM_CalculateValues(benchmark::State& bench) {
 }
 BENCHMARK(BM_CalculateValues);
 
+// A design sweep: one case per crest width, values only, as the command-line
+// sweep computes its rows. Reported as cases per second.
+void BM_SweepCase(benchmark::State& bench) {
+  DesignCase input;
+  double crest = 1000;
+  for (auto _ : bench) {
+    input.wallSection.B3 = crest;
+    crest = crest < 3000 ? crest + 10 : 1000;
+    CalcValues values = CalculateValues(input);
+    benchmark::DoNotOptimize(values);
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_SweepCase);
+
 void BM_SoilBlock(benchmark::State& bench) {
   const FillSoil soil;
   for (auto _ : bench) {

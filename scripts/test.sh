@@ -26,3 +26,30 @@ ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:suppressions=$PWD/
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWALLCHECK_SANITIZE=ON -DWALLCHECK_BENCH=OFF
+
+echo "== fuzz smoke run"
+./scripts/fuzz.sh 20
+
+echo "== desktop entry and AppStream metadata"
+desktop-file-validate packaging/wallcheck.desktop
+appstreamcli validate --no-net packaging/io.github.wallcheck.wallcheck.metainfo.xml
+
+echo "== Debian package"
+rm -rf build/pkg-test
+cpack --config build/test/CPackConfig.cmake -G DEB -B build/pkg-test >/dev/null
+deb=$(ls build/pkg-test/wallcheck_*.deb)
+dpkg-deb --field "$deb" Depends
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/wallcheck usr/bin/wallcheck-cli usr/share/applications/wallcheck.desktop \
+  usr/share/metainfo/io.github.wallcheck.wallcheck.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/wallcheck.svg usr/share/icons/hicolor/48x48/apps/wallcheck.png; do
+  [ -f "$root/$file" ] || { echo "missing in $deb: /$file"; exit 1; }
+done
+report=$("$root/usr/bin/wallcheck-cli")
+if [[ $report != *"....计算结束" ]]; then
+  echo "the installed wallcheck-cli did not print a whole report"
+  exit 1
+fi
+echo "installed $(basename "$deb") into a scratch root; wallcheck-cli printed the whole report"

@@ -1,0 +1,103 @@
+// The command-line tool's case-file reader on arbitrary bytes, and on
+// arbitrary texts in the place of one field's value. A refused file leaves the
+// case untouched and says why in one line; an accepted file sets only finite
+// values, the same ones whatever the case held before, and reads a number
+// exactly as a form's field would.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/case_file.h"
+#include "fuzz_check.h"
+#include "input/design_case.h"
+#include "input/number_field.h"
+
+namespace {
+
+using namespace wallcheck;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameCase(const DesignCase& a, const DesignCase& b) {
+  for (const DesignField& field : DesignFields()) {
+    if (!SameBits(field.get(a), field.get(b))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+DesignCase OddStart() {
+  DesignCase start;
+  double value = -7.25;
+  for (const DesignField& field : DesignFields()) {
+    field.ref(start) = value;
+    value -= 1.5;
+  }
+  return start;
+}
+
+void CheckWholeFile(std::string_view bytes) {
+  const DesignCase defaults;
+  DesignCase read;
+  const std::optional<std::string> error = ReadCaseFile(bytes, read);
+  if (error) {
+    FUZZ_CHECK(!error->empty());
+    FUZZ_CHECK(error->find_first_of("\r\n") == std::string::npos);
+    FUZZ_CHECK(SameCase(read, defaults));
+    return;
+  }
+  for (const DesignField& field : DesignFields()) {
+    FUZZ_CHECK(std::isfinite(field.get(read)));
+  }
+
+  // Reading the same file over another case succeeds too; a field the file
+  // sets has the same value, a field it leaves out keeps the start value.
+  const DesignCase start = OddStart();
+  DesignCase other = start;
+  FUZZ_CHECK(!ReadCaseFile(bytes, other).has_value());
+  for (const DesignField& field : DesignFields()) {
+    const bool set = SameBits(field.get(read), field.get(other));
+    const bool leftOut = SameBits(field.get(read), field.get(defaults)) &&
+                         SameBits(field.get(other), field.get(start));
+    FUZZ_CHECK(set || leftOut);
+  }
+}
+
+// The bytes as the value of B1: whatever the number-field rule accepts and
+// JSON accepts as a number must give the field's very double.
+void CheckFieldValue(std::string_view text) {
+  if (text.size() > 64) {
+    return;
+  }
+  const std::string file = "{\"B1\":" + std::string(text) + "}";
+  DesignCase read;
+  if (ReadCaseFile(file, read).has_value()) {
+    return;
+  }
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return;
+  }
+  const std::string_view token = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  const std::optional<double> asField = ReadNumberField(token);
+  if (asField && !SameBits(*asField, read.wallSection.B1)) {
+    std::fprintf(stderr, "case file reads %.17g, the field %.17g, from %.*s\n", read.wallSection.B1,
+                 *asField, static_cast<int>(token.size()), token.data());
+    FUZZ_CHECK(SameBits(*asField, read.wallSection.B1));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckWholeFile(bytes);
+  CheckFieldValue(bytes);
+  return 0;
+}
