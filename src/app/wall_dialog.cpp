@@ -18,6 +18,9 @@
 #include "app/sketch_panel.h"
 #include "app/wall_app.h"
 #include "calc/calculation.h"
+#include "input/param_dialog.h"
+#include "input/section_dialog.h"
+#include "input/soil_dialog.h"
 #include "input/wall_state.h"
 
 #ifdef Q_OS_WIN
@@ -175,16 +178,36 @@ void CWallDlg::DrawSection() {
   sketchPanel_->ShowCanvas(canvas);
 }
 
+// Each form edits a copy of its group; only a save writes the group back, so
+// a cancelled form leaves the values, the report and the sketch as they were.
 void CWallDlg::OnSoilInput() {
-  // Opens the fill-soil form.
+  CSoilDlg form(state_.designCase().fillSoil, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveFillSoil(form.values());
+  ShowReport(state_.InputSummary());
+  DrawSection();
 }
 
 void CWallDlg::OnSectionInput() {
-  // Opens the wall-section form.
+  CSectionDlg form(state_.designCase().wallSection, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveWallSection(form.values());
+  ShowReport(state_.InputSummary());
+  DrawSection();
 }
 
 void CWallDlg::OnParamInput() {
-  // Opens the calculation-parameter form.
+  CParamDlg form(state_.designCase().calcParams, state_, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveCalcParams(form.values());
+  ShowReport(state_.InputSummary());
+  DrawSection();
 }
 
 void CWallDlg::accept() { OnCalculate(); }
