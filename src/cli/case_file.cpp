@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "input/number_field.h"
 
@@ -55,6 +56,44 @@ std::string ParserDetail(const char* what) {
   return std::string(detail);
 }
 
+// The texts of the number tokens outside strings, in order. Where the text is
+// not valid JSON the parser stops there, so the events it does deliver always
+// match the tokens found here one for one.
+std::vector<std::string_view> NumberTokens(std::string_view bytes) {
+  std::vector<std::string_view> numbers;
+  bool inString = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char ch = bytes[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (ch == '\\') {
+        escaped = true;
+      } else if (ch == '"') {
+        inString = false;
+      }
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '-' || (ch >= '0' && ch <= '9')) {
+      // A sign inside a number only after its exponent mark, as JSON has it.
+      std::size_t end = i + 1;
+      while (end < bytes.size()) {
+        const char next = bytes[end];
+        const char before = bytes[end - 1];
+        const bool sign = (next == '+' || next == '-') && (before == 'e' || before == 'E');
+        if (!sign && std::string_view("0123456789.eE").find(next) == std::string_view::npos) {
+          break;
+        }
+        ++end;
+      }
+      numbers.push_back(bytes.substr(i, end - i));
+      i = end - 1;
+    }
+  }
+  return numbers;
+}
+
 // Walks the parser's events and writes each field as soon as its number is
 // read. Depth is bounded at two objects, so nesting in a hostile file costs
 // nothing: the first value that does not fit the shape stops the parse.
@@ -67,26 +106,18 @@ class CaseReader {
   using binary_t = Json::binary_t;
 
   CaseReader(std::string_view bytes, DesignCase& designCase)
-      : bytes_(bytes), designCase_(designCase) {}
+      : bytes_(bytes), numbers_(NumberTokens(bytes)), designCase_(designCase) {}
 
   const std::string& error() const { return error_; }
 
   bool null() { return WrongValue("null"); }
   bool boolean(bool value) { return WrongValue(value ? "true" : "false"); }
-  bool number_integer(number_integer_t value) { return Number(static_cast<double>(value)); }
-  bool number_unsigned(number_unsigned_t value) { return Number(static_cast<double>(value)); }
-  // The parser's own conversion is not used: the number text goes through the
-  // same rule as a form's field, so a case file and a form agree to the bit.
-  bool number_float(number_float_t, const string_t& text) {
-    if (field_ == nullptr) {
-      return WrongValue("a number");
-    }
-    const std::optional<double> value = ReadNumberField(text);
-    if (!value) {
-      return Fail("field " + std::string(field_->name) + ": " + text + " is not a finite number");
-    }
-    return Number(*value);
-  }
+  // The parser's own conversions are not used: each number's text goes
+  // through the rule of a form's field, so that a case file and a form agree
+  // to the bit (the parser reads -0 as the integer 0, for one).
+  bool number_integer(number_integer_t) { return Number(); }
+  bool number_unsigned(number_unsigned_t) { return Number(); }
+  bool number_float(number_float_t, const string_t&) { return Number(); }
   bool string(string_t& text) { return WrongValue("the text " + Quoted(text)); }
   bool binary(binary_t&) { return WrongValue("binary data"); }
   bool start_array(std::size_t) { return WrongValue("an array"); }
@@ -166,11 +197,19 @@ class CaseReader {
     return true;
   }
 
-  bool Number(double value) {
+  bool Number() {
+    const std::string_view text =
+        nextNumber_ < numbers_.size() ? numbers_[nextNumber_] : std::string_view();
+    ++nextNumber_;
     if (field_ == nullptr) {
       return WrongValue("a number");
     }
-    field_->ref(designCase_) = value;
+    const std::optional<double> value = ReadNumberField(text);
+    if (!value) {
+      return Fail("field " + std::string(field_->name) + ": " + std::string(text) +
+                  " is not a finite number");
+    }
+    field_->ref(designCase_) = *value;
     field_ = nullptr;
     return true;
   }
@@ -194,6 +233,8 @@ class CaseReader {
   }
 
   std::string_view bytes_;
+  std::vector<std::string_view> numbers_;  // the number texts, in the order the parser meets them
+  std::size_t nextNumber_ = 0;
   DesignCase& designCase_;
   std::string error_;
   int depth_ = 0;

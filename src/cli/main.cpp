@@ -58,16 +58,16 @@ std::string FieldList() {
 }
 
 // Defaults, then the case file, then every --set in the order given.
-std::optional<std::string> BuildCase(const std::string& caseFile,
+std::optional<std::string> BuildCase(const std::optional<std::string>& caseFile,
                                      const std::vector<std::string>& settings,
                                      DesignCase& designCase) {
-  if (!caseFile.empty()) {
+  if (caseFile) {
     std::string bytes;
-    if (auto error = ReadFileBytes(caseFile, bytes)) {
+    if (auto error = ReadFileBytes(*caseFile, bytes)) {
       return "--case: " + *error;
     }
     if (auto error = ReadCaseFile(bytes, designCase)) {
-      return "--case " + caseFile + ": " + *error;
+      return "--case " + *caseFile + ": " + *error;
     }
   }
   for (const std::string& setting : settings) {
@@ -79,7 +79,7 @@ std::optional<std::string> BuildCase(const std::string& caseFile,
 }
 
 struct CheckOptions {
-  std::string caseFile;
+  std::optional<std::string> caseFile;
   std::vector<std::string> settings;
   std::string format = "report";
   std::string encoding = "utf-8";
@@ -88,7 +88,7 @@ struct CheckOptions {
 };
 
 struct SweepOptions {
-  std::string caseFile;
+  std::optional<std::string> caseFile;
   std::vector<std::string> settings;
   std::vector<std::string> varies;
 };

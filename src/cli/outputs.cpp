@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -84,12 +85,25 @@ void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
   for (std::size_t k = 0; k < ranges.size(); ++k) {
     ranges[k].field->ref(designCase) = ranges[k].values[0];
   }
+  // The outer fields change once in many rows: their text is kept and
+  // rebuilt only when one of them moves.
+  const std::size_t inner = ranges.size() - 1;
+  std::string outerText;
+  const auto formatOuter = [&] {
+    outerText.clear();
+    char number[32];
+    for (std::size_t k = 0; k < inner; ++k) {
+      outerText.append(number,
+                       PutNumber(number, number + sizeof number, ranges[k].values[index[k]]));
+      outerText += ',';
+    }
+  };
+  formatOuter();
   while (true) {
     const CalcValues v = CalculateValues(designCase);
-    for (std::size_t k = 0; k < ranges.size(); ++k) {
-      at = PutNumber(at, end, ranges[k].values[index[k]]);
-      *at++ = ',';
-    }
+    at = std::copy(outerText.begin(), outerText.end(), at);
+    at = PutNumber(at, end, ranges[inner].values[index[inner]]);
+    *at++ = ',';
     for (const double value : {v.Kt, v.Ks, v.eOverB, v.Pkmax, v.Pkmin, v.fa}) {
       at = PutNumber(at, end, value);
       *at++ = ',';
@@ -112,6 +126,9 @@ void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
       --k;
       if (++index[k] < ranges[k].values.size()) {
         ranges[k].field->ref(designCase) = ranges[k].values[index[k]];
+        if (k < inner) {
+          formatOuter();
+        }
         break;
       }
       index[k] = 0;

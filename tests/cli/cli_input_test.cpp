@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ TEST(CaseFileTest, FlatAndGroupedFilesSetTheSameFieldsAndKeepTheRest) {
             std::nullopt);
   EXPECT_EQ(precise.calcParams.mu, 0.30000000000000004);
   EXPECT_EQ(precise.wallSection.H4, 123456789012345678901234.0);
+
+  // Keys with digits in them ("B1") do not shift a number onto the wrong field.
+  DesignCase signedZero;
+  ASSERT_EQ(ReadCaseFile(R"({"B1": 1E+1, "H4": -0, "psi": 3e-1, "q": -0.0})", signedZero),
+            std::nullopt);
+  EXPECT_EQ(signedZero.wallSection.B1, 10);
+  EXPECT_TRUE(std::signbit(signedZero.wallSection.H4));
+  EXPECT_TRUE(std::signbit(signedZero.calcParams.q));
+  EXPECT_EQ(signedZero.fillSoil.psi, 0.3);
 }
 
 TEST(CaseFileTest, RefusesBadFilesWithWhereAndLeavesTheCaseAlone) {

@@ -192,8 +192,9 @@ TEST_F(CliTest, JsonHoldsTheRunsValuesAndNullForNonFinite) {
 }
 
 TEST_F(CliTest, SweepWritesTheProductOfTheRangesAsCsv) {
-  const CliRun run = RunCli(
-      {"sweep", "--vary", "B3=1000:1200:100", "--vary", "H4=3900:3800:-100", "--set", "mu=0.4"});
+  WriteBytes(Path("case.json"), R"({"mu": 0.35, "B1": 500})");
+  const CliRun run = RunCli({"sweep", "--vary", "B3=1000:1200:100", "--vary", "H4=3900:3800:-100",
+                             "--case", Path("case.json").string(), "--set", "mu=0.4"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   std::vector<std::string> lines;
@@ -210,6 +211,7 @@ TEST_F(CliTest, SweepWritesTheProductOfTheRangesAsCsv) {
   // The last row, against the core's values.
   DesignCase designCase;
   designCase.calcParams.mu = 0.4;
+  designCase.wallSection.B1 = 500;
   designCase.wallSection.B3 = 1200;
   designCase.wallSection.H4 = 3800;
   const CalcValues v = CalculateValues(designCase);
@@ -249,6 +251,7 @@ TEST_F(CliTest, BadInputGetsOneLineAndExitStatusTwo) {
       {{"--set", "B3"}, "--set \"B3\": expected NAME=VALUE"},
       {{"--case", dir + "/missing.json"}, "missing.json: No such file or directory"},
       {{"--case", dir}, "Is a directory"},
+      {{"--case", ""}, "--case: cannot open : No such file or directory"},
       {{"--case", dir + "/syntax.json"}, "syntax.json: line 3, column 8: syntax error"},
       {{"--case", dir + "/unknown.json"}, "unknown.json: unknown field \"gama\" in group FillSoil"},
       {{"--case", dir + "/text.json"}, "field B3: expected a number, found the text \"wide\""},
