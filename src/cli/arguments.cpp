@@ -29,7 +29,13 @@ std::optional<std::string> ReadAssignment(std::string_view option, std::string_v
 
 // Value i of the range, exactly as the rows will hold it.
 double RangeValue(double from, double step, std::size_t i) {
-  return from + static_cast<double>(i) * step;
+  const double offset = static_cast<double>(i) * step;
+  if (std::isinf(offset)) {
+    // Across most of the doubles i × STEP alone overflows while the sum does
+    // not; halved, both fit, and doubling back is exact.
+    return (from / 2 + static_cast<double>(i) * (step / 2)) * 2;
+  }
+  return from + offset;
 }
 
 // Whether a value has passed TO by more than a thousandth of the step.
@@ -132,7 +138,9 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
       return where() + "the sweep would have more than " + std::to_string(kMaxSweepRows) +
              " rows, the limit";
     };
-    if (!((to - from) / step <= static_cast<double>(allowed))) {
+    const double span = to - from;  // infinite for ranges across most of the doubles
+    const double steps = std::isinf(span) ? to / step - from / step : span / step;
+    if (!(steps <= static_cast<double>(allowed))) {
       return tooMany();
     }
     SweepRange range{field, {}};

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "calc/calculation.h"
@@ -34,9 +36,14 @@ constexpr NamedValue kValueNames[] = {
     {"Pkmin", &CalcValues::Pkmin}, {"Pk", &CalcValues::Pk},         {"fa", &CalcValues::fa},
 };
 
-// Shortest text that reads back as the same double ("inf", "nan" for the
-// values that are not finite).
-char* PutNumber(char* at, char* end, double value) { return std::to_chars(at, end, value).ptr; }
+// Shortest text that reads back as the same double; "inf", "-inf" and "nan"
+// for the values that are not finite (a NaN's sign means nothing).
+char* PutNumber(char* at, char* end, double value) {
+  if (std::isnan(value)) {
+    value = std::numeric_limits<double>::quiet_NaN();
+  }
+  return std::to_chars(at, end, value).ptr;
+}
 
 }  // namespace
 

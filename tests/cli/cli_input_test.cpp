@@ -173,7 +173,8 @@ TEST(SweepPlanTest, RangesFollowTheStepRule) {
       {"mu=0:0.99995:0.1", 11, 0, 1},  // passes TO by less than STEP/1000
       {"mu=0:0.9998:0.1", 10, 0, 0.9},
       {"H4=5:5:-1", 1, 5, 5},
-      {"H4=1e308:1.7e308:1e308", 1, 1e308, 1e308},  // the next value is infinite
+      {"H4=1e308:1.7e308:1e308", 1, 1e308, 1e308},    // the next value is infinite
+      {"H4=-1e308:1e308:1e306", 201, -1e308, 1e308},  // TO - FROM is infinite
   };
   for (const Case& c : cases) {
     std::vector<SweepRange> ranges;
