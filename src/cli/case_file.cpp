@@ -171,7 +171,6 @@ class CaseReader {
           return Fail("group " + name + " given twice");
         }
         groupsSeen_ |= bit;
-        groupSeen_ = true;
         group_ = group;
         return true;
       }
@@ -180,7 +179,7 @@ class CaseReader {
     if (field == nullptr) {
       return Fail("unknown field " + Quoted(name));
     }
-    if (groupSeen_) {
+    if (groupsSeen_ != 0) {
       return Fail("field " + name + " next to groups; use either groups or fields");
     }
     flatSeen_ = true;
@@ -241,7 +240,6 @@ class CaseReader {
   std::optional<FieldGroup> group_;     // the group object being read
   const DesignField* field_ = nullptr;  // the field whose value comes next
   bool flatSeen_ = false;
-  bool groupSeen_ = false;
   unsigned groupsSeen_ = 0;
   std::uint32_t fieldsSeen_ = 0;
 };

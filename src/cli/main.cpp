@@ -178,7 +178,8 @@ int Run(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--format", check.format, "report (default) or json")
       ->check(CLI::IsMember({"report", "json"}));
-  app.add_option("--encoding", check.encoding, "utf-8 (default) or gb18030")
+  app.add_option("--encoding", check.encoding,
+                 "report bytes: utf-8 (default) or gb18030 (code page 936)")
       ->check(CLI::IsMember({"utf-8", "gb18030"}));
   app.add_option("--sketch", check.sketchFile, "also write the section sketch as this PNG file");
   app.add_option("--panel", check.panel, "WxH: the sketch panel in pixels, with --sketch");
@@ -188,7 +189,11 @@ int Run(int argc, char** argv) {
       "sweep",
       "One CSV row per combination of the varied fields: the varied values, Kt, Ks, "
       "e/b, Pkmax, Pkmin, fa and the three verdicts as 1 or 0.");
-  sweep->add_option("--vary", sweepOptions.varies, "NAME=FROM:TO:STEP (repeatable)")
+  sweep
+      ->add_option("--vary", sweepOptions.varies,
+                   "NAME=FROM:TO:STEP: FROM, FROM+STEP, ... up to TO (within STEP/1000); "
+                   "repeatable, the last "
+                   "one turning fastest")
       ->allow_extra_args(false)
       ->required();
   sweep->add_option("--case", sweepOptions.caseFile, "JSON case file, applied to the defaults");
