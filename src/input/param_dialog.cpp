@@ -100,9 +100,9 @@ CParamDlg::CParamDlg(const CalcParams& values, WallState& state, QWidget* parent
   connect(queryDelta, &QPushButton::clicked, this, &CParamDlg::OnQueryDelta);
   connect(queryMu, &QPushButton::clicked, this, &CParamDlg::OnQueryMu);
 
-  const std::array<QWidget*, 11> order{buttons.save, buttons.cancel, deltaRatio, queryDelta,
-                                       mu,           queryMu,        Ksm,        Ktm,
-                                       eccentricity, q,              wallUnitWeight};
+  const std::array<QWidget*, 11> order{
+      buttons.save, buttons.cancel, deltaRatio, queryDelta,    mu, queryMu, Ksm,
+      Ktm,          eccentricity,   q,          wallUnitWeight};
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }

@@ -2,9 +2,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -106,19 +106,20 @@ class FormsTest : public QObject {
     QTest::addColumn<Form>("form");
     QTest::addColumn<QStringList>("shown");  // in exchange order
     QTest::addColumn<QStringList>("tabOrder");
-    QTest::newRow("soil") << kSoil
-                          << QStringList{"-0.5", "18.1", "13", "12", "13.3", "51", "1.06"}
-                          << QStringList{"gamma", "c", "psi", "saveButton", "cancelButton",
-                                         "gammaDry", "voidRatio", "porosity", "groundwaterLevel"};
-    QTest::newRow("section")
-        << kSection
-        << QStringList{"400", "1500", "1500", "1000", "600", "600", "600", "3800", "200", "0", "15"}
-        << QStringList{"saveButton", "cancelButton", "B1", "B2", "B3", "B4", "H1",
-                       "H2", "H3", "H4", "H5", "elevation", "beta"};
-    QTest::newRow("param") << kParam << QStringList{"0.33", "0.3", "1.3", "1.6", "0.25", "0", "25"}
-                           << QStringList{"saveButton", "cancelButton", "deltaRatio",
-                                          "queryDeltaButton", "mu", "queryMuButton", "Ksm",
-                                          "Ktm", "eccentricityLimit", "q", "wallUnitWeight"};
+    QTest::newRow("soil") << kSoil << QStringList{"-0.5", "18.1", "13", "12", "13.3", "51", "1.06"}
+                          << QStringList{"gamma",           "c",        "psi",       "saveButton",
+                                         "cancelButton",    "gammaDry", "voidRatio", "porosity",
+                                         "groundwaterLevel"};
+    QTest::newRow("section") << kSection << QStringList{"400", "1500", "1500", "1000", "600", "600",
+                                                        "600", "3800", "200",  "0",    "15"}
+                             << QStringList{"saveButton", "cancelButton", "B1",  "B2", "B3",
+                                            "B4",         "H1",           "H2",  "H3", "H4",
+                                            "H5",         "elevation",    "beta"};
+    QTest::newRow("param")
+        << kParam << QStringList{"0.33", "0.3", "1.3", "1.6", "0.25", "0", "25"}
+        << QStringList{"saveButton",    "cancelButton", "deltaRatio", "queryDeltaButton",  "mu",
+                       "queryMuButton", "Ksm",          "Ktm",        "eccentricityLimit", "q",
+                       "wallUnitWeight"};
   }
 
   void opensWithValuesFocusAndTabOrder() {
@@ -148,9 +149,12 @@ class FormsTest : public QObject {
     QTest::addColumn<Form>("form");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("soil rows 1 and 3") << kSoil << "groundwaterLevel" << "c";
-    QTest::newRow("section elevation before beta") << kSection << "elevation" << "beta";
-    QTest::newRow("param Ksm before q") << kParam << "Ksm" << "q";
+    QTest::newRow("soil rows 1 and 3") << kSoil << "groundwaterLevel"
+                                       << "c";
+    QTest::newRow("section elevation before beta") << kSection << "elevation"
+                                                   << "beta";
+    QTest::newRow("param Ksm before q") << kParam << "Ksm"
+                                        << "q";
   }
 
   void refusesFieldsInExchangeOrder() {
@@ -160,7 +164,10 @@ class FormsTest : public QObject {
     OpenForm open(form);
     QVERIFY(open.ShowActive());
     const DesignCase before = open.Values();
-    open.Field("gamma") ? open.Field("gamma")->setText(" 20.5\t") : void();
+    // Blanks and tabs around a number are fine.
+    if (form == kSoil) {
+      open.Field("gamma")->setText(" 20.5\t");
+    }
     open.Field(first)->setText("12a");
     open.Field(second)->setText("");
 
@@ -255,12 +262,12 @@ class FormsTest : public QObject {
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("lastRow");
-    QTest::newRow("wall friction") << 0 << "土对挡土墙墙背的摩擦角δ"
-                                   << QStringList{"挡土墙情况", "摩擦角δ"} << 4
-                                   << QStringList{"墙背与填土间不可能滑动", "(0.67 － 1.00)Ψk"};
-    QTest::newRow("base friction") << 1 << "土对挡土墙墙底的摩擦系数μ"
-                                   << QStringList{"土的类别", "摩擦系数μ"} << 8
-                                   << QStringList{"表面粗糙的硬质岩", "0.65 － 0.75"};
+    QTest::newRow("wall friction")
+        << 0 << "土对挡土墙墙背的摩擦角δ" << QStringList{"挡土墙情况", "摩擦角δ"} << 4
+        << QStringList{"墙背与填土间不可能滑动", "(0.67 － 1.00)Ψk"};
+    QTest::newRow("base friction")
+        << 1 << "土对挡土墙墙底的摩擦系数μ" << QStringList{"土的类别", "摩擦系数μ"} << 8
+        << QStringList{"表面粗糙的硬质岩", "0.65 － 0.75"};
     QTest::newRow("other selector") << 2 << "TEXT" << QStringList{} << 0 << QStringList{};
     QTest::newRow("negative selector") << -1 << "TEXT" << QStringList{} << 0 << QStringList{};
   }
@@ -370,19 +377,26 @@ class FormsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("texts");  // group boxes, then labels
     QTest::newRow("soil") << kSoil << "土层资料"
-                          << QStringList{"填土参数", "地下水标高", "m(相对)", "γ重度", "kN/m3",
-                                         "c粘聚力", "kPa", "ψ内摩擦角", "度", "γd干重度",
-                                         "n孔隙率", "%", "e孔隙比"};
+                          << QStringList{"填土参数", "地下水标高", "m(相对)",   "γ重度", "kN/m3",
+                                         "c粘聚力",  "kPa",        "ψ内摩擦角", "度",    "γd干重度",
+                                         "n孔隙率",  "%",          "e孔隙比"};
     QTest::newRow("section") << kSection << "截面信息(V1.0)"
-                             << QStringList{"几何数据", "标高", "B1=", "B4=", "H5=", "β=", "mm",
-                                            "度", "H =", "m （相对标高)"};
+                             << QStringList{"几何数据", "标高", "B1=", "B4=", "H5=",
+                                            "β=",       "mm",   "度",  "H =", "m （相对标高)"};
     QTest::newRow("param") << kParam << "计算参数"
-                           << QStringList{"土参数", "计算限值", "地面荷载", "材料容重",
+                           << QStringList{"土参数",
+                                          "计算限值",
+                                          "地面荷载",
+                                          "材料容重",
                                           "摩擦角（δ）/内摩擦角（Ψk）=",
                                           "土对挡土墙基底的摩擦系数(μ)=",
-                                          "抗滑移稳定性限值 Ksm = ", "抗倾覆稳定性限值 Ktm = ",
-                                          "基底合力偏心距 / 基础宽度 限值= ", "荷载 q =",
-                                          "kN/m2", "挡土墙材料容重", "kN/m3"};
+                                          "抗滑移稳定性限值 Ksm = ",
+                                          "抗倾覆稳定性限值 Ktm = ",
+                                          "基底合力偏心距 / 基础宽度 限值= ",
+                                          "荷载 q =",
+                                          "kN/m2",
+                                          "挡土墙材料容重",
+                                          "kN/m3"};
   }
 
   void formsShowTheirTexts() {

@@ -139,9 +139,7 @@ class WallFlowTest : public QObject {
     QCOMPARE(window_->focusWidget(), box);
   }
 
-  QString Report() const {
-    return window_->findChild<QPlainTextEdit*>("reportBox")->toPlainText();
-  }
+  QString Report() const { return window_->findChild<QPlainTextEdit*>("reportBox")->toPlainText(); }
   QImage Sketch() const { return window_->findChild<SketchPanel*>("sketchPanel")->picture(); }
 
   ModalWatchdog watchdog_;
