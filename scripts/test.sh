@@ -22,7 +22,7 @@ echo "== normal build"
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== sanitizer build"
-ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:suppressions=$PWD/tests/lsan.supp" \
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWALLCHECK_SANITIZE=ON -DWALLCHECK_BENCH=OFF
