@@ -19,9 +19,10 @@ void SketchPanel::ShowCanvas(const SketchCanvas& canvas) {
   if (canvas.width() <= 0 || canvas.height() <= 0) {
     return;
   }
-  const QImage next = QImage(canvas.data(), canvas.width(), canvas.height(), canvas.width() * 3,
-                             QImage::Format_RGB888)
-                          .copy();
+  QImage next = QImage(canvas.data(), canvas.width(), canvas.height(), canvas.width() * 3,
+                       QImage::Format_RGB888)
+                    .copy();
+  next.setDevicePixelRatio(devicePixelRatioF());
   // Most redraws reproduce the same picture; repainting it would be wasted.
   if (next == picture_) {
     return;

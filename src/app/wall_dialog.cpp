@@ -173,7 +173,10 @@ void CWallDlg::DrawSection() {
   if (state_.sectionBlock().empty()) {
     return;
   }
-  SketchCanvas canvas(sketchPanel_->width(), sketchPanel_->height());
+  // One raster pixel per device pixel, also on a scaled screen.
+  const qreal scale = sketchPanel_->devicePixelRatioF();
+  SketchCanvas canvas(qRound(sketchPanel_->width() * scale),
+                      qRound(sketchPanel_->height() * scale));
   wallcheck::DrawSection(state_, canvas);
   sketchPanel_->ShowCanvas(canvas);
 }

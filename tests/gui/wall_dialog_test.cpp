@@ -37,8 +37,19 @@ QImage RasterImage(const SketchCanvas& canvas) {
       .copy();
 }
 
+// The core's raster for the panel as it is: one pixel per device pixel.
+SketchCanvas PanelRaster(const WallState& state, QWidget* panel) {
+  const qreal scale = panel->devicePixelRatioF();
+  SketchCanvas raster(qRound(panel->width() * scale), qRound(panel->height() * scale));
+  DrawSection(state, raster);
+  return raster;
+}
+
+// Device pixels, as the raster has them.
 QImage PanelPixels(QWidget* panel) {
-  return panel->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  QImage pixels = panel->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  pixels.setDevicePixelRatio(1);
+  return pixels;
 }
 
 bool AllBlack(const QImage& image) {
@@ -205,8 +216,7 @@ class WallDialogTest : public QObject {
     SaveBlocks(*state_, kSection);
     FireWindowEvent(kind);
 
-    SketchCanvas raster(Panel()->width(), Panel()->height());
-    DrawSection(*state_, raster);
+    const SketchCanvas raster = PanelRaster(*state_, Panel());
     const QImage shown = PanelPixels(Panel());
     int green = 0;
     int red = 0;
@@ -235,8 +245,7 @@ class WallDialogTest : public QObject {
     state_->SaveWallSection(level);
     dialog_->DrawSection();
 
-    SketchCanvas raster(Panel()->width(), Panel()->height());
-    DrawSection(*state_, raster);
+    const SketchCanvas raster = PanelRaster(*state_, Panel());
     QCOMPARE(PanelPixels(Panel()), RasterImage(raster));
     QVERIFY(PanelPixels(Panel()) != before);
   }
