@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/app_icon.h"
-#include "app/dialog_units.h"
+#include "app/dialog_metrics.h"
 
 namespace wallcheck {
 
@@ -14,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   setObjectName(QStringLiteral("aboutBox"));
   setWindowTitle(QStringLiteral("关于"));
   setFont(SongtiFont());
-  const DialogUnits du(font());
+  const DialogMetrics du(font());
   setFixedSize(du.Size(235, 55));
 
   auto* icon = new QLabel(this);

@@ -1,7 +1,7 @@
 #include "app/wall_app.h"
 
 #include "app/app_icon.h"
-#include "app/dialog_units.h"
+#include "app/dialog_metrics.h"
 #include "app/wall_dialog.h"
 #include "input/wall_state.h"
 

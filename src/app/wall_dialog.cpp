@@ -13,7 +13,7 @@
 
 #include "app/about_dialog.h"
 #include "app/app_icon.h"
-#include "app/dialog_units.h"
+#include "app/dialog_metrics.h"
 #include "app/section_sketch.h"
 #include "app/sketch_panel.h"
 #include "app/wall_app.h"
@@ -67,7 +67,7 @@ CWallDlg::CWallDlg(WallState& state, QWidget* parent)
   setWindowTitle(QStringLiteral("挡土墙计算(V2.0)"));
   setWindowIcon(ApplicationIcon());
   setFont(SongtiFont());
-  setFixedSize(DialogUnits(font()).Size(320, 200));
+  setFixedSize(DialogMetrics(font()).Size(320, 200));
   BuildControls();
   BuildSystemMenu();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { DrawSection(); });
@@ -75,7 +75,7 @@ CWallDlg::CWallDlg(WallState& state, QWidget* parent)
 }
 
 void CWallDlg::BuildControls() {
-  const DialogUnits du(font());
+  const DialogMetrics du(font());
 
   reportBox_ = new QPlainTextEdit(this);
   reportBox_->setObjectName(QStringLiteral("reportBox"));

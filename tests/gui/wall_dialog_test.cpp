@@ -11,7 +11,6 @@
 #include <QTest>
 #include <memory>
 
-#include "app/dialog_units.h"
 #include "app/section_sketch.h"
 #include "app/sketch_panel.h"
 #include "calc/calculation.h"
@@ -125,9 +124,10 @@ class WallDialogTest : public QObject {
 
   void startState() {
     QCOMPARE(dialog_->windowTitle(), QString("挡土墙计算(V2.0)"));
-    const QSize size = DialogUnits(dialog_->font()).Size(320, 200);
-    QCOMPARE(dialog_->minimumSize(), size);
-    QCOMPARE(dialog_->maximumSize(), size);
+    // 320 × 200 units of 宋体 9 pt: at 96 dpi its em is 12 pixels, so 6 × 12
+    // pixels per four by eight units.
+    QCOMPARE(dialog_->minimumSize(), QSize(480, 300));
+    QCOMPARE(dialog_->maximumSize(), QSize(480, 300));
     QVERIFY(
         !(dialog_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(Report()->toPlainText().isEmpty());

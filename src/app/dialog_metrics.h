@@ -36,10 +36,10 @@ inline QFont HeitiFont(qreal pointSize = 10) {
   return font;
 }
 
-// Dialog units of a window font, as the layouts are written: one horizontal
-// unit is a quarter of the font's average character width, one vertical unit
-// an eighth of its height, rounded as the Windows dialog manager does
-// (MulDiv). Positions are inside the client area.
+// The pixels of the dialog units of a window font, in which the layouts are
+// written: one horizontal unit is a quarter of the font's average character
+// width, one vertical unit an eighth of its height, rounded as the Windows
+// dialog manager does (MulDiv). Positions are inside the client area.
 //
 // Both figures are taken as the layouts' own faces have them. 宋体 and 黑体
 // have half-width Latin letters and a cell exactly one em tall, so their
@@ -47,11 +47,11 @@ inline QFont HeitiFont(qreal pointSize = 10) {
 // CJK faces set Latin proportionally, a third wider on average, and add some
 // 45% of ascent and descent to the em: measured as they are, they would
 // stretch every layout in both directions against the Chinese captions it
-// was sized for. The em keeps the layouts' proportions and, at 96 dpi, their
-// original pixel sizes.
-class DialogUnits {
+// was sized for. The em keeps the layouts' proportions and, at 96 dpi, the
+// pixel sizes they were drawn at.
+class DialogMetrics {
  public:
-  explicit DialogUnits(const QFont& font) : baseY_(QFontInfo(font).pixelSize()) {
+  explicit DialogMetrics(const QFont& font) : baseY_(QFontInfo(font).pixelSize()) {
     baseX_ = (baseY_ + 1) / 2;
   }
 
