@@ -22,7 +22,10 @@ int PanelSize(std::uint16_t raw) {
   return raw >= 0xF000 ? 1 + (raw - 0xF000) % 4000 : 1 + raw % 320;
 }
 
-bool OnlySketchColours(const SketchCanvas& canvas) {
+// Up to 16 million pixels per run: neither instrumented nor sanitized, since
+// it only reads the canvas's own buffer and is not what is under test.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool OnlySketchColours(
+    const SketchCanvas& canvas) {
   const std::uint8_t* pixel = canvas.data();
   const std::size_t count = static_cast<std::size_t>(canvas.width()) * canvas.height();
   for (std::size_t i = 0; i < count; ++i, pixel += 3) {

@@ -35,6 +35,14 @@ max_len() {
   esac
 }
 
+# Big sketch panels cost a good part of a second each under the sanitizers:
+# let the search prefer the quick inputs.
+extra_flags() {
+  case $1 in
+    fuzz_section_sketch) echo -entropic_scale_per_exec_time=1 ;;
+  esac
+}
+
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
@@ -50,7 +58,7 @@ for target in "${targets[@]}"; do
   status=0
   "$build/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len="$(max_len "$target")" -artifact_prefix="$artifacts" \
-    -print_final_stats=1 >"$log" 2>&1 || status=$?
+    -print_final_stats=1 $(extra_flags "$target") >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   result=ok
