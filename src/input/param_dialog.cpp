@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "input/form_style.h"
+#include "app/dialog_metrics.h"
 #include "input/wall_state.h"
 #include "tables/table_dialog.h"
 
@@ -49,7 +49,7 @@ QLineEdit* AddRow(QGroupBox* box, const QString& label, const char* name, QWidge
 CParamDlg::CParamDlg(const CalcParams& values, WallState& state, QWidget* parent)
     : QDialog(parent), values_(values), state_(state) {
   setWindowTitle(QStringLiteral("计算参数"));
-  setFont(FormFont());
+  setFont(HeitiFont());
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -12,7 +12,7 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "input/form_style.h"
+#include "app/dialog_metrics.h"
 
 // Resources of a static library are registered by hand, at global scope as
 // the registration macro requires.
@@ -38,7 +38,7 @@ QPixmap SectionDefinitionPicture() {
 CSectionDlg::CSectionDlg(const WallSection& values, QWidget* parent)
     : QDialog(parent), values_(values) {
   setWindowTitle(QStringLiteral("截面信息(V1.0)"));
-  setFont(FormFont());
+  setFont(HeitiFont());
 
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("sectionPicture"));

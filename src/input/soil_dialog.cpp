@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "input/form_style.h"
+#include "app/dialog_metrics.h"
 
 namespace wallcheck {
 
 CSoilDlg::CSoilDlg(const FillSoil& values, QWidget* parent) : QDialog(parent), values_(values) {
   setWindowTitle(QStringLiteral("土层资料"));
-  setFont(FormFont());
+  setFont(HeitiFont());
 
   struct Row {
     const char* name;

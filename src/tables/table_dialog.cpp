@@ -1,11 +1,13 @@
 #include "tables/table_dialog.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "input/form_style.h"
+#include "app/dialog_metrics.h"
 #include "tables/reference_tables.h"
 
 namespace wallcheck {
@@ -19,15 +21,17 @@ QString ToQString(std::string_view text) {
 
 CTableDlg::CTableDlg(int selector, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("帮助"));
-  setFont(FormFont());
+  setFont(HeitiFont());
 
   // Laid out in dialog units of the form font: a title line, the list, and
   // one button across the whole width.
-  const DialogUnits units(font());
+  const DialogMetrics units(font());
   title_ = new QLabel(QStringLiteral("TEXT"), this);
   title_->setObjectName(QStringLiteral("titleLabel"));
-  title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  title_->setGeometry(0, units.Y(4), units.X(202), units.Y(8) + 2);
+  // The title's line (8 units from y = 4) is narrower than the face's line
+  // height: give it the whole band above the list, centred on that line.
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setGeometry(0, 0, units.X(202), units.Y(15));
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("tableList"));
@@ -49,7 +53,8 @@ CTableDlg::CTableDlg(int selector, QWidget* parent) : QDialog(parent) {
   ok->setGeometry(0, units.Y(137), units.X(202), units.Y(14));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-  setFixedSize(units.X(203), units.Y(151));
+  // Rounded separately, the button may end a pixel below the dialog's height.
+  setFixedSize(units.X(203), std::max(units.Y(151), ok->geometry().bottom() + 1));
   FillTable(selector);
 
   setTabOrder(ok, list_);
