@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal
 # build, and one under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# any sanitizer report fails the run.
+# any sanitizer report fails the run. Then runs each fuzzer for 20 seconds,
+# validates the desktop entry and the AppStream metadata, builds the Debian
+# package from the normal build, unpacks it into a scratch root and runs the
+# installed wallcheck-cli once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
