@@ -67,7 +67,11 @@ TEST(FieldText, ShowsFifteenSignificantDigits) {
 }
 
 TEST(FieldText, WhatAFieldShowsReadsBack) {
-  for (double value : {18.1, -0.5, 1e300, -1e-300, 12345.678901234, 4e-320}) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  EXPECT_EQ(FieldText(kLargest), "1.7976931348623157e+308");
+  EXPECT_EQ(FieldText(1.7976931348623e308), "1.7976931348623e+308");
+  for (double value : {18.1, -0.5, 1e300, -1e-300, 12345.678901234, 4e-320, kLargest, -kLargest,
+                       std::nextafter(kLargest, 0.0)}) {
     const auto back = ReadNumberField(FieldText(value));
     ASSERT_TRUE(back.has_value()) << FieldText(value);
     EXPECT_DOUBLE_EQ(*back, value) << FieldText(value);

@@ -73,10 +73,14 @@ Rgb SketchCanvas::Pixel(int x, int y) const {
 }
 
 void SketchCanvas::Fill(Rgb colour) {
-  for (std::size_t at = 0; at < pixels_.size(); at += 3) {
-    pixels_[at] = colour.r;
-    pixels_[at + 1] = colour.g;
-    pixels_[at + 2] = colour.b;
+  // Through local pointers: a store through uint8_t* may alias the vector's
+  // own members, which would otherwise be reloaded for every pixel.
+  std::uint8_t* at = pixels_.data();
+  std::uint8_t* const end = at + pixels_.size();
+  for (; at != end; at += 3) {
+    at[0] = colour.r;
+    at[1] = colour.g;
+    at[2] = colour.b;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace wallcheck {
@@ -100,7 +101,14 @@ std::string FieldText(double value) {
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                  std::chars_format::general, 15)
                        .ptr;
-  return {buffer.data(), end};
+  std::string text(buffer.data(), end);
+  // Next to the largest double, 15 digits round beyond it (1.79769313486232e+308)
+  // and the field could not be saved again: show the shortest exact form there.
+  if (std::isfinite(value) && !ReadNumberField(text).has_value()) {
+    text.assign(buffer.data(),
+                std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
+  }
+  return text;
 }
 
 }  // namespace wallcheck

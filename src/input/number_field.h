@@ -16,7 +16,9 @@ namespace wallcheck {
 std::optional<double> ReadNumberField(std::string_view text);
 
 // A value as a number field shows it: general format with 15 significant
-// digits, as printf's "%.15g" in the C locale (18.1, -0.5, 400, 0, 1e+20).
+// digits, as printf's "%.15g" in the C locale (18.1, -0.5, 400, 0, 1e+20);
+// the few values next to the largest double, whose 15 digits would round out
+// of range, show in their shortest exact form.
 std::string FieldText(double value);
 
 }  // namespace wallcheck
