@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each of them
-# for the given number of seconds (default 60), one after the other, starting
-# from the starting inputs in fuzz/corpus/<target>. New inputs go to
+# for the given number of seconds (default 60), one after the other, beginning
+# with the inputs in fuzz/corpus/<target>. New inputs go to
 # build/fuzz/corpus/<target>, crashing inputs to build/fuzz/artifacts/<target>/.
 # Fails when a target finds a crash, a hang or a failed check.
 #   scripts/fuzz.sh [seconds] [target...]
