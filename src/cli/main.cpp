@@ -222,6 +222,9 @@ int Run(int argc, char** argv) {
     }
     return RunSweep(sweepOptions);
   }
+  if (check.format == "json" && check.encoding != "utf-8") {
+    return Refuse("--encoding " + check.encoding + " applies to the report; json is UTF-8");
+  }
   if (given("--sketch") != given("--panel")) {
     return Refuse(given("--sketch") ? "--sketch needs --panel WxH"
                                     : "--panel needs --sketch FILE.png");

@@ -246,6 +246,7 @@ TEST_F(CliTest, BadInputGetsOneLineAndExitStatusTwo) {
       {{"extra"}, "extra"},
       {{"--format", "xml"}, "--format: xml not in {report,json}"},
       {{"--encoding", "latin1"}, "--encoding: latin1"},
+      {{"--format", "json", "--encoding", "gb18030"}, "--encoding gb18030 applies to the report"},
       {{"--set", "gama=1"}, "--set \"gama=1\": unknown field \"gama\""},
       {{"--set", "B3=12a"}, "--set \"B3=12a\": \"12a\" is not a number"},
       {{"--set", "B3"}, "--set \"B3\": expected NAME=VALUE"},
