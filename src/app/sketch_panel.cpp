@@ -19,8 +19,8 @@ void SketchPanel::ShowCanvas(const SketchCanvas& canvas) {
   if (canvas.width() <= 0 || canvas.height() <= 0) {
     return;
   }
-  QImage next = QImage(canvas.data(), canvas.width(), canvas.height(), canvas.width() * 3,
-                       QImage::Format_RGB888)
+  QImage next = QImage(canvas.data(), canvas.width(), canvas.height(),
+                       static_cast<qsizetype>(canvas.width()) * 3, QImage::Format_RGB888)
                     .copy();
   next.setDevicePixelRatio(devicePixelRatioF());
   // Most redraws reproduce the same picture; repainting it would be wasted.

@@ -150,7 +150,9 @@ void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
 
 std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out) {
   iconv_t converter = iconv_open("GB18030", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open reports failure as (iconv_t)-1.
+  const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  if (converter == failed) {
     return std::string("no GB18030 converter on this system: ") + std::strerror(errno);
   }
   // GB18030 needs at most four bytes per character, UTF-8 at least one.
