@@ -1,11 +1,10 @@
 #include "tables/table_dialog.h"
 
-#include <algorithm>
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/dialog_metrics.h"
 #include "tables/reference_tables.h"
