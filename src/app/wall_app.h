@@ -2,11 +2,9 @@
 
 #include <QApplication>
 
-namespace wallcheck {
+#include "app/application_name.h"
 
-// The name of the executable, which is also the caption of the program's
-// message boxes.
-inline constexpr char kApplicationName[] = "wallcheck";
+namespace wallcheck {
 
 // The application: starts Qt, runs the main window modally over a fresh
 // session state and ends when the window closes. Nothing is saved.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application_name.h"
 #include "input/number_field.h"
 
 namespace wallcheck {
@@ -31,7 +32,7 @@ bool ReadNumberFields(QWidget* form, std::span<const NumberField> fields) {
   for (const NumberField& field : fields) {
     const std::optional<double> value = ReadNumberField(field.edit->text().toStdString());
     if (!value) {
-      QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kMessageCaption),
+      QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationName),
                       QStringLiteral("请键入一个数。"), QMessageBox::Ok, form);
       box.exec();
       field.edit->setFocus(Qt::OtherFocusReason);

@@ -16,9 +16,6 @@ struct NumberField {
   double* value;
 };
 
-// The caption of the message boxes the forms raise.
-inline constexpr const char* kMessageCaption = "wallcheck";
-
 // A one-line field for a number, named after the value it edits so that tests
 // and accessibility tools can find it.
 QLineEdit* MakeNumberEdit(const char* name, QWidget* parent);
