@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "calc/calculation.h"
-#include "input/input_blocks.h"
-#include "input/wall_state.h"
+#include "core/calculation.h"
+#include "core/input_blocks.h"
+#include "core/wall_state.h"
 
 namespace {
 
@@ -11,9 +11,7 @@ using namespace wallcheck;
 WallState SavedDefaults() {
   WallState state;
   const DesignCase defaults;
-  state.SaveFillSoil(defaults.fillSoil);
-  state.SaveWallSection(defaults.wallSection);
-  state.SaveCalcParams(defaults.calcParams);
+  state.SaveDesignCase(defaults);
   return state;
 }
 

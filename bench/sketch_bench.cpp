@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "app/section_sketch.h"
-#include "input/design_case.h"
+#include "core/design_case.h"
+#include "core/section_sketch.h"
 
 namespace {
 

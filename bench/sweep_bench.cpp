@@ -5,7 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/outputs.h"
-#include "input/design_case.h"
+#include "core/design_case.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calculation.h"
+#include "core/calculation.h"
+#include "core/design_case.h"
+#include "core/wall_state.h"
 #include "fuzz_check.h"
-#include "input/design_case.h"
-#include "input/wall_state.h"
 
 namespace {
 
@@ -106,21 +106,10 @@ void CheckValuesAgree(const DesignCase& input) {
   std::string text;
   const CalcValues withText = Calculate(input, &text);
   const CalcValues alone = CalculateValues(input);
-  const double CalcValues::*fields[] = {
-      &CalcValues::x0,  &CalcValues::S,      &CalcValues::b,     &CalcValues::h,
-      &CalcValues::r,   &CalcValues::eta,    &CalcValues::alpha, &CalcValues::beta,
-      &CalcValues::Kq,  &CalcValues::delta,  &CalcValues::Ka,    &CalcValues::psic,
-      &CalcValues::Ea,  &CalcValues::alpha0, &CalcValues::G1,    &CalcValues::G2,
-      &CalcValues::Eax, &CalcValues::Eaz,    &CalcValues::Gx0,   &CalcValues::z,
-      &CalcValues::xf,  &CalcValues::zf,     &CalcValues::Kt,    &CalcValues::Eat,
-      &CalcValues::Ean, &CalcValues::Gn,     &CalcValues::Gt,    &CalcValues::Ks,
-      &CalcValues::e,   &CalcValues::eOverB, &CalcValues::W,     &CalcValues::Gk,
-      &CalcValues::Mk,  &CalcValues::Pkmax,  &CalcValues::Pkmin, &CalcValues::Pk,
-      &CalcValues::fa,
-  };
-  for (const auto field : fields) {
-    FUZZ_CHECK(SameValue(withText.*field, alone.*field));
+  for (const CalcValueField& field : CalcValueFields()) {
+    FUZZ_CHECK(SameValue(withText.*field.member, alone.*field.member));
   }
+  FUZZ_CHECK(SameValue(withText.eOverB, alone.eOverB));
   FUZZ_CHECK(withText.overturningOk == alone.overturningOk);
   FUZZ_CHECK(withText.slidingOk == alone.slidingOk);
   FUZZ_CHECK(withText.eccentricityOk == alone.eccentricityOk);
@@ -142,9 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   WallState state;
-  state.SaveFillSoil(input.fillSoil);
-  state.SaveWallSection(input.wallSection);
-  state.SaveCalcParams(input.calcParams);
+  state.SaveDesignCase(input);
   const CalcOutcome outcome = RunCalculation(state);
   FUZZ_CHECK(!outcome.refused);
   CheckFrame(outcome.text, state);

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "cli/case_file.h"
+#include "core/design_case.h"
+#include "core/number_field.h"
 #include "fuzz_check.h"
-#include "input/design_case.h"
-#include "input/number_field.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/number_field.h"
 #include "fuzz_check.h"
-#include "input/number_field.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/section_sketch.h"
+#include "core/design_case.h"
+#include "core/section_sketch.h"
+#include "core/wall_state.h"
 #include "fuzz_check.h"
-#include "input/design_case.h"
-#include "input/wall_state.h"
 
 namespace {
 

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -G Ninja -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DWALLCHECK_TESTS=OFF -DWALLCHECK_BENCH=OFF >/dev/null
 cmake --build build/release --target wallcheck
-exec ./build/release/src/app/wallcheck "$@"
+exec ./build/release/src/gui/wallcheck "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal
+# Installs what is missing and checks that every include keeps to its layer.
+# Then builds and runs every test twice: a normal
 # build, and one under AddressSanitizer and UndefinedBehaviorSanitizer, where
 # any sanitizer report fails the run. Then runs each fuzzer for 20 seconds,
 # validates the desktop entry and the AppStream metadata, builds the Debian
@@ -20,6 +21,9 @@ run_build() {
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" -j "$jobs" --timeout 300
 }
+
+echo "== layers"
+./scripts/check_layers.sh
 
 echo "== normal build"
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -47,7 +51,8 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/wallcheck usr/bin/wallcheck-cli usr/share/applications/wallcheck.desktop \
   usr/share/metainfo/io.github.wallcheck.wallcheck.metainfo.xml \
-  usr/share/icons/hicolor/scalable/apps/wallcheck.svg usr/share/icons/hicolor/48x48/apps/wallcheck.png; do
+  usr/share/icons/hicolor/scalable/apps/wallcheck.svg usr/share/icons/hicolor/48x48/apps/wallcheck.png \
+  usr/share/doc/wallcheck/copyright; do
   [ -f "$root/$file" ] || { echo "missing in $deb: /$file"; exit 1; }
 done
 report=$("$root/usr/bin/wallcheck-cli")

@@ -3,20 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "input/number_field.h"
+#include "core/number_field.h"
+#include "core/quoted_text.h"
 
 namespace wallcheck {
 namespace {
-
-std::string Quoted(std::string_view text) {
-  // Appended piece by piece: GCC 12 warns (-Wrestrict) on "\"" + std::string.
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
 
 // NAME=VALUE split at the first '='; the field must exist.
 std::optional<std::string> ReadAssignment(std::string_view option, std::string_view text,

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/design_case.h"
+#include "core/design_case.h"
 
 namespace wallcheck {
 

@@ -9,20 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "input/number_field.h"
+#include "core/number_field.h"
+#include "core/quoted_text.h"
 
 namespace wallcheck {
 namespace {
 
 using Json = nlohmann::json;
-
-// A text from the file, quoted and escaped so that the message stays one
-// printable line whatever bytes the file holds.
-std::string Quoted(const std::string& text) {
-  constexpr std::size_t kShown = 40;
-  std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
-  return Json(shown).dump(-1, ' ', true, Json::error_handler_t::replace);
-}
 
 // Line and column of a byte position, counted as the JSON parser counts them:
 // lines from 1, columns as bytes read on the line so far.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/design_case.h"
+#include "core/design_case.h"
 
 namespace wallcheck {
 

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/section_sketch.h"
-#include "calc/calculation.h"
 #include "cli/arguments.h"
 #include "cli/case_file.h"
 #include "cli/outputs.h"
 #include "cli/png_file.h"
-#include "input/wall_state.h"
+#include "core/calculation.h"
+#include "core/section_sketch.h"
+#include "core/version.h"
+#include "core/wall_state.h"
 
 namespace wallcheck {
 namespace {
@@ -109,9 +110,7 @@ int RunCheck(const CheckOptions& options, bool withSketch) {
 
   // The same state the desktop program holds after all three forms were saved.
   WallState state;
-  state.SaveFillSoil(designCase.fillSoil);
-  state.SaveWallSection(designCase.wallSection);
-  state.SaveCalcParams(designCase.calcParams);
+  state.SaveDesignCase(designCase);
 
   std::string output;
   if (options.format == "json") {
@@ -168,7 +167,7 @@ int Run(int argc, char** argv) {
       "Checks a gravity retaining wall: the report of the desktop program, its values "
       "as JSON, or a CSV sweep over ranges of the input.",
       "wallcheck-cli");
-  app.set_version_flag("--version", "wallcheck-cli " WALLCHECK_VERSION);
+  app.set_version_flag("--version", std::string("wallcheck-cli ") + kFullVersion);
   app.footer(FieldList());
   app.require_subcommand(0, 1);
 

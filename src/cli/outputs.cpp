@@ -10,31 +10,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "calc/calculation.h"
+#include "core/calculation.h"
 
 namespace wallcheck {
 namespace {
-
-// The working values under the names the json output gives them, in run order.
-struct NamedValue {
-  const char* name;
-  double CalcValues::*member;
-};
-
-constexpr NamedValue kValueNames[] = {
-    {"x0", &CalcValues::x0},       {"S", &CalcValues::S},           {"b", &CalcValues::b},
-    {"h", &CalcValues::h},         {"r", &CalcValues::r},           {"eta", &CalcValues::eta},
-    {"alpha", &CalcValues::alpha}, {"beta", &CalcValues::beta},     {"Kq", &CalcValues::Kq},
-    {"delta", &CalcValues::delta}, {"Ka", &CalcValues::Ka},         {"psic", &CalcValues::psic},
-    {"Ea", &CalcValues::Ea},       {"alpha0", &CalcValues::alpha0}, {"G1", &CalcValues::G1},
-    {"G2", &CalcValues::G2},       {"Eax", &CalcValues::Eax},       {"Eaz", &CalcValues::Eaz},
-    {"Gx0", &CalcValues::Gx0},     {"z", &CalcValues::z},           {"xf", &CalcValues::xf},
-    {"zf", &CalcValues::zf},       {"Kt", &CalcValues::Kt},         {"Eat", &CalcValues::Eat},
-    {"Ean", &CalcValues::Ean},     {"Gn", &CalcValues::Gn},         {"Gt", &CalcValues::Gt},
-    {"Ks", &CalcValues::Ks},       {"e", &CalcValues::e},           {"W", &CalcValues::W},
-    {"Gk", &CalcValues::Gk},       {"Mk", &CalcValues::Mk},         {"Pkmax", &CalcValues::Pkmax},
-    {"Pkmin", &CalcValues::Pkmin}, {"Pk", &CalcValues::Pk},         {"fa", &CalcValues::fa},
-};
 
 // Shortest text that reads back as the same double; "inf", "-inf" and "nan"
 // for the values that are not finite (a NaN's sign means nothing).
@@ -54,8 +33,8 @@ std::string ValuesJson(const DesignCase& designCase, const CalcValues& values) {
     input[std::string(field.name)] = field.get(designCase);
   }
   Json working = Json::object();
-  for (const NamedValue& named : kValueNames) {
-    working[named.name] = values.*named.member;  // dumped as null when not finite
+  for (const CalcValueField& field : CalcValueFields()) {
+    working[std::string(field.name)] = values.*field.member;  // dumped as null when not finite
   }
   const Json checks = {{"overturning", values.overturningOk},
                        {"sliding", values.slidingOk},

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calc_values.h"
 #include "cli/arguments.h"
-#include "input/design_case.h"
+#include "core/calc_values.h"
+#include "core/design_case.h"
 
 namespace wallcheck {
 

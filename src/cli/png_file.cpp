@@ -6,55 +6,42 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace wallcheck {
 namespace {
 
-// libpng reports errors by longjmp, which must not cross a C++ object with a
-// destructor: this function holds plain values only, and the message is
-// copied into a fixed buffer before the jump.
-struct PngWrite {
-  char message[256] = "";
-};
-
-void OnPngError(png_structp png, png_const_charp text) {
-  auto* write = static_cast<PngWrite*>(png_get_error_ptr(png));
-  std::snprintf(write->message, sizeof write->message, "%s", text);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// Returns false with `write.message` set (possibly empty) on failure.
-bool EncodePng(std::FILE* file, const SketchCanvas& canvas, PngWrite& write) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, OnPngError, OnPngWarning);
-  if (png == nullptr) {
-    std::snprintf(write.message, sizeof write.message, "out of memory");
-    return false;
+// The canvas as PNG bytes, through libpng's simplified API: an 8-bit RGB
+// image, rows as the canvas holds them.
+std::optional<std::string> EncodePng(const SketchCanvas& canvas, std::vector<unsigned char>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(canvas.width());
+  image.height = static_cast<png_uint_32>(canvas.height());
+  image.format = PNG_FORMAT_RGB;
+  const auto stride = static_cast<png_int_32>(canvas.width() * 3);
+  png_alloc_size_t size = 0;
+  // The first call measures, the second writes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, canvas.data(), stride, nullptr) != 0) {
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, canvas.data(), stride, nullptr) !=
+        0) {
+      png.resize(size);
+      return std::nullopt;
+    }
   }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
-               static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const std::size_t stride = static_cast<std::size_t>(canvas.width()) * 3;
-  for (int y = 0; y < canvas.height(); ++y) {
-    png_write_row(png, canvas.data() + stride * static_cast<std::size_t>(y));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  std::string why = image.message[0] != '\0' ? image.message : "cannot encode the PNG";
+  png_image_free(&image);
+  return why;
 }
 
 }  // namespace
 
 std::optional<std::string> WritePngFile(const std::string& path, const SketchCanvas& canvas) {
+  std::vector<unsigned char> png;
+  if (auto error = EncodePng(canvas, png)) {
+    return "--sketch: cannot write " + path + ": " + *error;
+  }
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
@@ -64,26 +51,19 @@ std::optional<std::string> WritePngFile(const std::string& path, const SketchCan
   // /dev/full stays where it is.
   struct stat status {};
   const bool regular = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-  PngWrite write;
   errno = 0;
-  const bool encoded = EncodePng(file, canvas, write);
-  const int encodeErrno = errno;
-  errno = 0;
-  const bool flushed = std::fflush(file) == 0;
-  const int flushErrno = errno;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const bool flushed = written && std::fflush(file) == 0;
+  const int reason = errno;
   const bool closed = std::fclose(file) == 0;
-  if (encoded && flushed && closed) {
+  if (written && flushed && closed) {
     return std::nullopt;
   }
   if (regular) {
     std::remove(path.c_str());
   }
-  const int reason = !encoded ? encodeErrno : flushErrno;
-  std::string why = reason != 0 ? std::strerror(reason) : write.message;
-  if (why.empty()) {
-    why = "write error";
-  }
-  return "--sketch: cannot write " + path + ": " + why;
+  return "--sketch: cannot write " + path + ": " +
+         (reason != 0 ? std::strerror(reason) : "write error");
 }
 
 }  // namespace wallcheck

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/section_sketch.h"
+#include "core/section_sketch.h"
 
 namespace wallcheck {
 

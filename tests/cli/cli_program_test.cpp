@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/section_sketch.h"
-#include "calc/calculation.h"
-#include "input/wall_state.h"
+#include "core/calculation.h"
+#include "core/section_sketch.h"
+#include "core/wall_state.h"
 
 extern char** environ;
 
@@ -101,9 +101,7 @@ std::string GoldenReport() {
 
 std::string CoreReport(const DesignCase& designCase) {
   WallState state;
-  state.SaveFillSoil(designCase.fillSoil);
-  state.SaveWallSection(designCase.wallSection);
-  state.SaveCalcParams(designCase.calcParams);
+  state.SaveDesignCase(designCase);
   return RunCalculation(state).text;
 }
 

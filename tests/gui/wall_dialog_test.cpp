@@ -1,4 +1,4 @@
-#include "app/wall_dialog.h"
+#include "gui/wall_dialog.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -11,13 +11,14 @@
 #include <QTest>
 #include <memory>
 
-#include "app/section_sketch.h"
-#include "app/sketch_panel.h"
-#include "calc/calculation.h"
-#include "gui/modal_watchdog.h"
-#include "input/wall_state.h"
+#include "core/calculation.h"
+#include "core/section_sketch.h"
+#include "core/wall_state.h"
+#include "gui/sketch_panel.h"
+#include "modal_driver.h"
 
 using namespace wallcheck;
+using namespace wallcheck::test;
 
 namespace {
 
@@ -44,22 +45,6 @@ SketchCanvas PanelRaster(const WallState& state, QWidget* panel) {
   return raster;
 }
 
-// Device pixels, as the raster has them.
-QImage PanelPixels(QWidget* panel) {
-  QImage pixels = panel->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  pixels.setDevicePixelRatio(1);
-  return pixels;
-}
-
-bool AllBlack(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != qRgb(0, 0, 0)) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 class WallDialogTest : public QObject {
@@ -75,40 +60,38 @@ class WallDialogTest : public QObject {
   QPlainTextEdit* Report() { return Child<QPlainTextEdit>("reportBox"); }
   QWidget* Panel() { return Child<QWidget>("sketchPanel"); }
 
-  // The window events that redraw the sketch, each as a user or the system
-  // brings it about.
-  void FireWindowEvent(const QString& kind) {
-    if (kind == "hideShow") {
-      dialog_->hide();
-      dialog_->show();
-    } else if (kind == "deactivateActivate") {
-      QWidget other;
-      other.show();
-      other.activateWindow();
-      QTRY_VERIFY(other.isActiveWindow());
-      dialog_->activateWindow();
-      QTRY_VERIFY(dialog_->isActiveWindow());
+  // Delivers one of the window events that redraw the sketch, straight to the
+  // window's handler and without running the event loop, so that no paint
+  // can stand in for the redraw the event itself must cause.
+  void DeliverWindowEvent(const QString& kind) {
+    const auto send = [this](QEvent&& event) { QApplication::sendEvent(dialog_.get(), &event); };
+    if (kind == "hide") {
+      send(QHideEvent());
+    } else if (kind == "show") {
+      send(QShowEvent());
+    } else if (kind == "deactivate") {
+      send(QEvent(QEvent::WindowDeactivate));
+    } else if (kind == "activate") {
+      send(QEvent(QEvent::WindowActivate));
     } else if (kind == "applicationState") {
-      emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+      emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     } else if (kind == "resize") {
-      QResizeEvent resize(dialog_->size(), dialog_->size());
-      QApplication::sendEvent(dialog_.get(), &resize);
+      send(QResizeEvent(dialog_->size(), dialog_->size()));
     } else if (kind == "focusIn") {
-      QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-      QApplication::sendEvent(dialog_.get(), &focus);
+      send(QFocusEvent(QEvent::FocusIn, Qt::ActiveWindowFocusReason));
     } else if (kind == "repaint") {
       dialog_->repaint();
+    } else {
+      QFAIL(qPrintable("unknown event " + kind));
     }
-    QCoreApplication::processEvents();
   }
 
   std::unique_ptr<WallState> state_;
   std::unique_ptr<CWallDlg> dialog_;
-  std::unique_ptr<ModalWatchdog> watchdog_;
+  ModalWatchdog watchdog_;
 
  private slots:
   void init() {
-    watchdog_ = std::make_unique<ModalWatchdog>();
     state_ = std::make_unique<WallState>();
     dialog_ = std::make_unique<CWallDlg>(*state_);
     dialog_->show();
@@ -118,8 +101,8 @@ class WallDialogTest : public QObject {
   void cleanup() {
     dialog_.reset();
     state_.reset();
-    QVERIFY2(watchdog_->seen.isEmpty(), "an unexpected modal window was open");
-    watchdog_.reset();
+    const QStringList closed = watchdog_.TakeClosed();
+    QVERIFY2(closed.isEmpty(), qPrintable("unexpected modal window: " + closed.join(", ")));
   }
 
   void startState() {
@@ -131,7 +114,7 @@ class WallDialogTest : public QObject {
     QVERIFY(
         !(dialog_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(Report()->toPlainText().isEmpty());
-    QVERIFY(AllBlack(PanelPixels(Panel())));
+    QVERIFY(AllBlack(PaintedPixels(Panel())));
 
     // Tab walks the template order from "计 算" and comes round again.
     const char* order[] = {"calculateButton", "exitButton", "soilButton",     "sectionButton",
@@ -158,11 +141,12 @@ class WallDialogTest : public QObject {
     QWidget* target = Child<QWidget>(focus.toLatin1().constData());
     target->setFocus();
 
+    SeenMessage box;
+    ModalStep answer([&](QWidget* modal) { AnswerMessage(modal, &box); });
     QTest::keyClick(target, Qt::Key_Return);
 
-    QCOMPARE(watchdog_->seen.size(), 1);
-    const ModalWatchdog::Seen box = watchdog_->seen.takeFirst();
-    QCOMPARE(box.title, QString("wallcheck"));
+    QVERIFY(answer.ran());
+    QCOMPARE(box.caption, QString("wallcheck"));
     QCOMPARE(box.text, QString("计算数据不全!不能计算"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, 1);
@@ -203,41 +187,43 @@ class WallDialogTest : public QObject {
 
   void sketchFollowsWindowEvents_data() {
     QTest::addColumn<QString>("kind");
-    for (const char* kind :
-         {"hideShow", "deactivateActivate", "applicationState", "resize", "focusIn", "repaint"}) {
+    for (const char* kind : {"hide", "show", "deactivate", "activate", "applicationState", "resize",
+                             "focusIn", "repaint"}) {
       QTest::newRow(kind) << kind;
     }
   }
   void sketchFollowsWindowEvents() {
     QFETCH(QString, kind);
-    FireWindowEvent(kind);
-    QVERIFY(AllBlack(PanelPixels(Panel())));
+    auto* panel = Child<SketchPanel>("sketchPanel");
+    QCoreApplication::processEvents();
+    DeliverWindowEvent(kind);
+    QVERIFY(panel->picture().isNull());  // no section yet: nothing drawn
+    QVERIFY(AllBlack(PaintedPixels(panel)));
 
     SaveBlocks(*state_, kSection);
-    FireWindowEvent(kind);
+    DeliverWindowEvent(kind);
 
-    const SketchCanvas raster = PanelRaster(*state_, Panel());
-    const QImage shown = PanelPixels(Panel());
+    // The event alone has drawn the section, before any paint could.
+    const SketchCanvas raster = PanelRaster(*state_, panel);
+    QCOMPARE(panel->picture().convertToFormat(QImage::Format_RGB888), RasterImage(raster));
     int green = 0;
     int red = 0;
     for (int y = 0; y < raster.height(); ++y) {
       for (int x = 0; x < raster.width(); ++x) {
-        const Rgb want = raster.Pixel(x, y);
-        if (want == kSketchBlack) continue;
-        green += want == kSketchGreen;
-        red += want == kSketchRed;
-        QCOMPARE(shown.pixelColor(x, y), QColor(want.r, want.g, want.b));
+        green += raster.Pixel(x, y) == kSketchGreen;
+        red += raster.Pixel(x, y) == kSketchRed;
       }
     }
     QVERIFY(green > 0 && red > 0);
-    QCOMPARE(shown, RasterImage(raster));
+    // And the panel shows it.
+    QCOMPARE(PaintedPixels(panel), RasterImage(raster));
   }
 
   // A saved form redraws through DrawSection; the panel takes the new section.
   void sketchFollowsSavedSection() {
     SaveBlocks(*state_, kSection);
     dialog_->DrawSection();
-    const QImage before = PanelPixels(Panel());
+    const QImage before = PaintedPixels(Panel());
 
     WallSection level = state_->designCase().wallSection;
     level.beta = 0;
@@ -246,8 +232,8 @@ class WallDialogTest : public QObject {
     dialog_->DrawSection();
 
     const SketchCanvas raster = PanelRaster(*state_, Panel());
-    QCOMPARE(PanelPixels(Panel()), RasterImage(raster));
-    QVERIFY(PanelPixels(Panel()) != before);
+    QCOMPARE(PaintedPixels(Panel()), RasterImage(raster));
+    QVERIFY(PaintedPixels(Panel()) != before);
   }
 
   void aboutBoxFromSystemMenu_data() {
@@ -271,21 +257,24 @@ class WallDialogTest : public QObject {
     QCOMPARE(item->text(), QString("开发者（碧溪书屋）"));
     menu->hide();
 
+    QString title;
     QString text;
     bool hasIcon = false;
     int result = -1;
-    watchdog_->handle = [&](QWidget* box) {
+    ModalStep look([&](QWidget* box) {
+      title = box->windowTitle();
       text = box->findChild<QLabel*>("aboutText")->text();
       hasIcon = !box->findChild<QLabel*>("aboutIcon")->pixmap().isNull();
       auto* ok = box->findChild<QPushButton*>("aboutOkButton");
       QCOMPARE(ok->text(), QString("确定"));
       QTest::mouseClick(ok, Qt::LeftButton);
       result = qobject_cast<QDialog*>(box)->result();
-    };
+    });
     item->trigger();
+    WALLCHECK_RETURN_IF_FAILED();
 
-    QCOMPARE(watchdog_->seen.size(), 1);
-    QCOMPARE(watchdog_->seen.takeFirst().title, QString("关于"));
+    QVERIFY(look.ran());
+    QCOMPARE(title, QString("关于"));
     QCOMPARE(text, QString("挡土墙  V2.0"));
     QVERIFY(hasIcon);
     QCOMPARE(result, int(QDialog::Accepted));

@@ -1,0 +1,91 @@
+#include "core/quoted_text.h"
+
+#include <cstdint>
+
+namespace wallcheck {
+namespace {
+
+constexpr std::size_t kShownCharacters = 60;
+constexpr char kHex[] = "0123456789abcdef";
+
+// Length of the well-formed UTF-8 sequence at the start of `text`, or 0: no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text, char32_t& code) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte(0);
+  std::size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+    min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+    min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0u) != 0x80) {
+      return 0;
+    }
+    code = (code << 6) | (byte(i) & 0x3Fu);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  std::size_t shown = 0;
+  while (!text.empty()) {
+    if (shown == kShownCharacters) {
+      quoted += "...";
+      break;
+    }
+    char32_t code = 0;
+    const std::size_t length = Utf8SequenceLength(text, code);
+    if (length == 0) {
+      const auto byte = static_cast<std::uint8_t>(text[0]);
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xFu];
+      text.remove_prefix(1);
+    } else {
+      if (code == '"' || code == '\\') {
+        quoted += '\\';
+        quoted += static_cast<char>(code);
+      } else if (IsControl(code)) {
+        quoted += "\\u00";
+        quoted += kHex[code >> 4];
+        quoted += kHex[code & 0xFu];
+      } else {
+        quoted.append(text.substr(0, length));
+      }
+      text.remove_prefix(length);
+    }
+    ++shown;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace wallcheck

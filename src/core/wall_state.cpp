@@ -1,0 +1,34 @@
+#include "core/wall_state.h"
+
+#include "core/input_blocks.h"
+
+namespace wallcheck {
+
+void WallState::SaveFillSoil(const FillSoil& soil) {
+  designCase_.fillSoil = soil;
+  soilBlock_ = BuildSoilBlock(designCase_.fillSoil);
+}
+
+void WallState::SaveWallSection(const WallSection& wall) {
+  designCase_.wallSection = wall;
+  sectionBlock_ = BuildSectionBlock(designCase_.wallSection);
+}
+
+void WallState::SaveCalcParams(const CalcParams& params) {
+  designCase_.calcParams = params;
+  paramBlock_ = BuildParamBlock(designCase_.calcParams);
+}
+
+void WallState::SaveDesignCase(const DesignCase& designCase) {
+  SaveFillSoil(designCase.fillSoil);
+  SaveWallSection(designCase.wallSection);
+  SaveCalcParams(designCase.calcParams);
+}
+
+std::string WallState::InputSummary() const { return soilBlock_ + sectionBlock_ + paramBlock_; }
+
+bool WallState::InputComplete() const {
+  return !soilBlock_.empty() && !sectionBlock_.empty() && !paramBlock_.empty();
+}
+
+}  // namespace wallcheck

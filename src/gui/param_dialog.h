@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+#include "core/design_case.h"
+#include "gui/number_form.h"
+#include "gui/table_selector.h"
+
+namespace wallcheck {
+
+// The calculation parameter form. It edits a copy of the group; the owner
+// stores the copy when exec() returns Accepted. Its two "查询" buttons set the
+// session's table selector and show the matching reference table.
+class CParamDlg : public NumberForm {
+  Q_OBJECT
+
+ public:
+  CParamDlg(const CalcParams& values, TableSelector& tableSelector, QWidget* parent = nullptr);
+
+  const CalcParams& values() const { return values_; }
+
+ public slots:
+  void OnQueryDelta();
+  void OnQueryMu();
+
+ private:
+  void ShowTable(int selector);
+
+  CalcParams values_;
+  TableSelector& tableSelector_;
+  std::array<NumberField, 7> fields_{};  // exchange order: the rows top to bottom
+};
+
+}  // namespace wallcheck

@@ -1,0 +1,266 @@
+#include "gui/wall_dialog.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextCursor>
+
+#include "core/calculation.h"
+#include "core/section_sketch.h"
+#include "core/version.h"
+#include "core/wall_state.h"
+#include "gui/about_dialog.h"
+#include "gui/app_icon.h"
+#include "gui/dialog_metrics.h"
+#include "gui/param_dialog.h"
+#include "gui/section_dialog.h"
+#include "gui/sketch_panel.h"
+#include "gui/soil_dialog.h"
+#include "gui/wall_app.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace wallcheck {
+namespace {
+
+const char kDeveloperItem[] = "开发者（碧溪书屋）";
+
+#ifdef Q_OS_WIN
+// The About item's command in the system menu; the low four bits of a system
+// command are the system's own.
+constexpr UINT kAboutCommand = 0x0010;
+#endif
+
+// The report's CR LF would reach QPlainTextEdit as a stray CR before each
+// paragraph break.
+QString ReportDisplayText(const std::string& utf8Text) {
+  QString text = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+QPushButton* MakeButton(const char* caption, const char* name, const QRect& place,
+                        QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(place);
+  // Enter belongs to "计 算" wherever the focus is, so no other button may
+  // claim it by having the focus.
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+CWallDlg::CWallDlg(WallState& state, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      state_(state) {
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(QStringLiteral("挡土墙计算(V%1)").arg(QString::fromLatin1(kVersion)));
+  setWindowIcon(ApplicationIcon());
+  setFont(SongtiFont());
+  setFixedSize(DialogMetrics(font()).Size(320, 200));
+  BuildControls();
+  BuildSystemMenu();
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { DrawSection(); });
+  calculateButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void CWallDlg::BuildControls() {
+  const DialogMetrics du(font());
+
+  reportBox_ = new QPlainTextEdit(this);
+  reportBox_->setObjectName(QStringLiteral("reportBox"));
+  reportBox_->setGeometry(du.Rect(0, 0, 186, 200));
+  reportBox_->setReadOnly(true);
+  // Read-only still lets the user move the caret, select and copy by keyboard.
+  reportBox_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  reportBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportBox_->setUndoRedoEnabled(false);
+  reportBox_->setTabChangesFocus(true);
+
+  soilButton_ = MakeButton("土层资料 >>", "soilButton", du.Rect(194, 5, 66, 14), this);
+  sectionButton_ = MakeButton("截面信息 >>", "sectionButton", du.Rect(194, 23, 66, 14), this);
+  paramButton_ = MakeButton("计算参数 >>", "paramButton", du.Rect(194, 42, 66, 14), this);
+
+  sketchPanel_ = new SketchPanel(this);
+  sketchPanel_->setObjectName(QStringLiteral("sketchPanel"));
+  sketchPanel_->setGeometry(du.Rect(194, 63, 119, 89));
+
+  calculateButton_ = MakeButton("计 算", "calculateButton", du.Rect(195, 163, 50, 14), this);
+  calculateButton_->setAutoDefault(true);
+  calculateButton_->setDefault(true);
+  exitButton_ = MakeButton("退 出", "exitButton", du.Rect(260, 163, 50, 14), this);
+
+  connect(soilButton_, &QPushButton::clicked, this, &CWallDlg::OnSoilInput);
+  connect(sectionButton_, &QPushButton::clicked, this, &CWallDlg::OnSectionInput);
+  connect(paramButton_, &QPushButton::clicked, this, &CWallDlg::OnParamInput);
+  connect(calculateButton_, &QPushButton::clicked, this, &CWallDlg::accept);
+  connect(exitButton_, &QPushButton::clicked, this, &CWallDlg::reject);
+
+  setTabOrder(calculateButton_, exitButton_);
+  setTabOrder(exitButton_, soilButton_);
+  setTabOrder(soilButton_, sectionButton_);
+  setTabOrder(sectionButton_, paramButton_);
+  setTabOrder(paramButton_, reportBox_);
+}
+
+// The About item sits where a user of this window looks for the title-bar
+// menu: on Windows in the system menu itself; elsewhere the window manager
+// owns that menu, so it is the window's context menu, also on Alt+Space.
+void CWallDlg::BuildSystemMenu() {
+  systemMenu_ = new QMenu(this);
+  systemMenu_->setObjectName(QStringLiteral("systemMenu"));
+  QAction* about = systemMenu_->addAction(QString::fromUtf8(kDeveloperItem));
+  about->setObjectName(QStringLiteral("aboutAction"));
+  connect(about, &QAction::triggered, this, &CWallDlg::OnAbout);
+
+  auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  connect(shortcut, &QShortcut::activated, this,
+          [this] { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); });
+
+#ifdef Q_OS_WIN
+  const HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+  if (menu != nullptr) {
+    const QString item = QString::fromUtf8(kDeveloperItem);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(item.utf16()));
+  }
+#endif
+}
+
+#ifdef Q_OS_WIN
+bool CWallDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  const auto* msg = static_cast<const MSG*>(message);
+  if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
+    OnAbout();
+    *result = 0;
+    return true;
+  }
+  return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
+
+void CWallDlg::contextMenuEvent(QContextMenuEvent* event) {
+  systemMenu_->popup(event->globalPos());
+}
+
+void CWallDlg::ShowReport(const std::string& utf8Text) {
+  reportBox_->setPlainText(QString());
+  const int length = reportBox_->document()->characterCount() - 1;
+  reportBox_->setFocus(Qt::OtherFocusReason);
+  QTextCursor caret = reportBox_->textCursor();
+  caret.setPosition(length);
+  reportBox_->setTextCursor(caret);
+  reportBox_->ensureCursorVisible();
+  // The box keeps no undo history, so the insertion cannot be undone.
+  caret.insertText(ReportDisplayText(utf8Text));
+  reportBox_->setTextCursor(caret);
+  reportBox_->ensureCursorVisible();
+}
+
+void CWallDlg::DrawSection() {
+  if (state_.sectionBlock().empty()) {
+    return;
+  }
+  // One raster pixel per device pixel, also on a scaled screen.
+  const qreal scale = sketchPanel_->devicePixelRatioF();
+  SketchCanvas canvas(qRound(sketchPanel_->width() * scale),
+                      qRound(sketchPanel_->height() * scale));
+  wallcheck::DrawSection(state_, canvas);
+  sketchPanel_->ShowCanvas(canvas);
+}
+
+// Each form edits a copy of its group; only a save writes the group back, so
+// a cancelled form leaves the values, the report and the sketch as they were.
+void CWallDlg::OnSoilInput() {
+  CSoilDlg form(state_.designCase().fillSoil, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveFillSoil(form.values());
+  ShowReport(state_.InputSummary());
+  DrawSection();
+}
+
+void CWallDlg::OnSectionInput() {
+  CSectionDlg form(state_.designCase().wallSection, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveWallSection(form.values());
+  ShowReport(state_.InputSummary());
+  DrawSection();
+}
+
+void CWallDlg::OnParamInput() {
+  CParamDlg form(state_.designCase().calcParams, tableSelector_, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveCalcParams(form.values());
+  ShowReport(state_.InputSummary());
+  DrawSection();
+}
+
+void CWallDlg::accept() { OnCalculate(); }
+
+void CWallDlg::OnCalculate() {
+  const CalcOutcome outcome = RunCalculation(state_);
+  if (outcome.refused) {
+    ShowRefusal(outcome.text);
+  } else {
+    ShowReport(outcome.text);
+  }
+}
+
+void CWallDlg::ShowRefusal(const std::string& utf8Message) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName),
+                  QString::fromUtf8(utf8Message.data(), static_cast<qsizetype>(utf8Message.size())),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+void CWallDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+// The sketch follows the window through everything that may have spoilt or
+// resized it: resizing, showing and hiding, activation either way and the
+// keyboard focus. The application-wide activation is connected in the
+// constructor, and the background repaint in paintEvent.
+bool CWallDlg::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::FocusIn:
+      DrawSection();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void CWallDlg::paintEvent(QPaintEvent* event) {
+  DrawSection();
+  QDialog::paintEvent(event);
+}
+
+}  // namespace wallcheck
