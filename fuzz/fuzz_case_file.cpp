@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/case_file.h"
+#include "core/case_file.h"
 #include "core/design_case.h"
 #include "core/number_field.h"
 #include "fuzz_check.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/case_file.h"
+#include "core/case_file.h"
 #include "cli/outputs.h"
 #include "cli/png_file.h"
 #include "core/calculation.h"

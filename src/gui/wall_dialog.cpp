@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
+#include <cstring>
 
 #include "core/calculation.h"
 #include "core/section_sketch.h"
@@ -18,10 +19,12 @@
 #include "gui/about_dialog.h"
 #include "gui/app_icon.h"
 #include "gui/dialog_metrics.h"
+#include "gui/explorer_dialog.h"
 #include "gui/param_dialog.h"
 #include "gui/section_dialog.h"
 #include "gui/sketch_panel.h"
 #include "gui/soil_dialog.h"
+#include "gui/standard_check_dialog.h"
 #include "gui/wall_app.h"
 
 #ifdef Q_OS_WIN
@@ -125,6 +128,12 @@ void CWallDlg::BuildSystemMenu() {
   QAction* about = systemMenu_->addAction(QString::fromUtf8(kDeveloperItem));
   about->setObjectName(QStringLiteral("aboutAction"));
   connect(about, &QAction::triggered, this, &CWallDlg::OnAbout);
+  QAction* standard = systemMenu_->addAction(QStringLiteral("规范复核 (GB 50007-2011)…"));
+  standard->setObjectName(QStringLiteral("standardCheckAction"));
+  connect(standard, &QAction::triggered, this, &CWallDlg::OnStandardCheck);
+  QAction* explore = systemMenu_->addAction(QStringLiteral("设计探索…"));
+  explore->setObjectName(QStringLiteral("exploreAction"));
+  connect(explore, &QAction::triggered, this, &CWallDlg::OnExplore);
 
   auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(shortcut, &QShortcut::activated, this,
@@ -222,6 +231,53 @@ void CWallDlg::OnCalculate() {
     ShowRefusal(outcome.text);
   } else {
     ShowReport(outcome.text);
+  }
+}
+
+void CWallDlg::OnStandardCheck() {
+  if (!state_.InputComplete()) {
+    ShowRefusal(std::string(kIncompleteInput));
+    return;
+  }
+  StandardCheckDialog dialog(state_, this);
+  dialog.exec();
+}
+
+void CWallDlg::OnExplore() {
+  ExplorerDialog explorer(state_.designCase(), this);
+  if (explorer.exec() != QDialog::Accepted) {
+    return;
+  }
+  // Each group the explorer changed is stored as its form's save would store
+  // it, block and all; the others stay as they were.
+  const DesignCase chosen = explorer.designCase();
+  const DesignCase before = state_.designCase();
+  const auto groupChanged = [&](FieldGroup group) {
+    for (const DesignField& field : DesignFields()) {
+      const double now = field.get(chosen);
+      const double then = field.get(before);
+      if (field.group == group && std::memcmp(&now, &then, sizeof now) != 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  bool changed = false;
+  if (groupChanged(FieldGroup::FillSoil)) {
+    state_.SaveFillSoil(chosen.fillSoil);
+    changed = true;
+  }
+  if (groupChanged(FieldGroup::WallSection)) {
+    state_.SaveWallSection(chosen.wallSection);
+    changed = true;
+  }
+  if (groupChanged(FieldGroup::CalcParams)) {
+    state_.SaveCalcParams(chosen.calcParams);
+    changed = true;
+  }
+  if (changed) {
+    ShowReport(state_.InputSummary());
+    DrawSection();
   }
 }
 

@@ -38,6 +38,12 @@ class CWallDlg : public QDialog {
   void OnParamInput();
   void OnCalculate();
   void OnAbout();
+  // 规范复核: the standard check beside the report; refuses as "计 算" does
+  // until all three forms have been saved.
+  void OnStandardCheck();
+  // 设计探索: the explorer over a copy of the case; its 应用 stores the
+  // chosen values as the forms' saves would.
+  void OnExplore();
 
   // The OK command (Enter, "计 算") calculates; the window stays open.
   void accept() override;

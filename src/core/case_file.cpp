@@ -1,7 +1,9 @@
-#include "cli/case_file.h"
+#include "core/case_file.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -109,14 +111,37 @@ class CaseReader {
   // through the rule of a form's field, so that a case file and a form agree
   // to the bit (the parser reads -0 as the integer 0, for one).
   bool number_integer(number_integer_t) { return Number(); }
-  bool number_unsigned(number_unsigned_t) { return Number(); }
+  bool number_unsigned(number_unsigned_t value) {
+    if (expect_ == Expect::kVersion) {
+      ++nextNumber_;
+      expect_ = Expect::kField;
+      if (value != static_cast<number_unsigned_t>(kCaseFormatVersion)) {
+        return Fail("version " + std::to_string(value) + " is not supported; this program reads " +
+                    "version " + std::to_string(kCaseFormatVersion));
+      }
+      return true;
+    }
+    return Number();
+  }
   bool number_float(number_float_t, const string_t&) { return Number(); }
-  bool string(string_t& text) { return WrongValue("the text " + Quoted(text)); }
+  bool string(string_t& text) {
+    if (expect_ == Expect::kFormat) {
+      expect_ = Expect::kField;
+      if (text != kCaseFormat) {
+        return Fail("format " + Quoted(text) + " is not " + std::string(kCaseFormat));
+      }
+      return true;
+    }
+    return WrongValue("the text " + Quoted(text));
+  }
   bool binary(binary_t&) { return WrongValue("binary data"); }
   bool start_array(std::size_t) { return WrongValue("an array"); }
   bool end_array() { return false; }
 
   bool start_object(std::size_t) {
+    if (expect_ != Expect::kField) {
+      return WrongValue("an object");
+    }
     if (depth_ == 0 || (depth_ == 1 && group_ && field_ == nullptr)) {
       ++depth_;
       return true;
@@ -153,6 +178,15 @@ class CaseReader {
 
  private:
   bool TopLevelKey(const std::string& name) {
+    if (name == "format" || name == "version") {
+      const auto bit = name == "format" ? 1u : 2u;
+      if (headerSeen_ & bit) {
+        return Fail(name + " given twice");
+      }
+      headerSeen_ |= bit;
+      expect_ = name == "format" ? Expect::kFormat : Expect::kVersion;
+      return true;
+    }
     for (const FieldGroup group :
          {FieldGroup::FillSoil, FieldGroup::WallSection, FieldGroup::CalcParams}) {
       if (name == GroupName(group)) {
@@ -190,6 +224,10 @@ class CaseReader {
   }
 
   bool Number() {
+    if (expect_ == Expect::kVersion) {
+      return WrongValue("the number " + Quoted(nextNumber_ < numbers_.size() ? numbers_[nextNumber_]
+                                                                             : std::string_view()));
+    }
     const std::string_view text =
         nextNumber_ < numbers_.size() ? numbers_[nextNumber_] : std::string_view();
     ++nextNumber_;
@@ -207,6 +245,12 @@ class CaseReader {
   }
 
   bool WrongValue(const std::string& found) {
+    if (expect_ == Expect::kFormat) {
+      return Fail("format: expected the text \"" + std::string(kCaseFormat) + "\", found " + found);
+    }
+    if (expect_ == Expect::kVersion) {
+      return Fail("version: expected " + std::to_string(kCaseFormatVersion) + ", found " + found);
+    }
     if (depth_ == 0) {
       return Fail("a case file holds one JSON object, not " + found);
     }
@@ -232,6 +276,10 @@ class CaseReader {
   int depth_ = 0;
   std::optional<FieldGroup> group_;     // the group object being read
   const DesignField* field_ = nullptr;  // the field whose value comes next
+  // What the value after a "format" or "version" key must be.
+  enum class Expect { kField, kFormat, kVersion };
+  Expect expect_ = Expect::kField;
+  unsigned headerSeen_ = 0;
   bool flatSeen_ = false;
   unsigned groupsSeen_ = 0;
   std::uint32_t fieldsSeen_ = 0;
@@ -244,6 +292,11 @@ struct FileCloser {
 }  // namespace
 
 std::optional<std::string> ReadCaseFile(std::string_view bytes, DesignCase& designCase) {
+  // The parser takes a NUL byte for the end of its input and would stop
+  // there, taking what follows for nothing; JSON text never holds one.
+  if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
+    return LineAndColumn(bytes, nul + 1) + ": a NUL byte; a case file is JSON text";
+  }
   DesignCase result = designCase;
   CaseReader reader(bytes, result);
   const bool ok = Json::sax_parse(bytes.begin(), bytes.end(), &reader);
@@ -252,6 +305,41 @@ std::optional<std::string> ReadCaseFile(std::string_view bytes, DesignCase& desi
   }
   designCase = result;
   return std::nullopt;
+}
+
+namespace {
+
+void AppendShortest(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char text[32];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+}  // namespace
+
+std::string WriteCaseFile(const DesignCase& designCase) {
+  std::string file = "{\n  \"format\": \"" + std::string(kCaseFormat) +
+                     "\",\n  \"version\": " + std::to_string(kCaseFormatVersion);
+  std::optional<FieldGroup> group;
+  for (const DesignField& field : DesignFields()) {
+    if (field.group != group) {
+      file += group ? "\n  },\n  \"" : ",\n  \"";
+      group = field.group;
+      file += GroupName(field.group);
+      file += "\": {\n";
+    } else {
+      file += ",\n";
+    }
+    file += "    \"";
+    file += field.name;
+    file += "\": ";
+    AppendShortest(file, field.get(designCase));
+  }
+  file += "\n  }\n}\n";
+  return file;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& bytes) {

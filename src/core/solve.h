@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/design_case.h"
+
+namespace wallcheck {
+
+// Which three checks decide whether a wall passes: the report's
+// (overturning, sliding, eccentricity as the report prints their verdicts)
+// or the GB 50007-2011 standard check's.
+enum class CheckMethod {
+  kReport,
+  kStandard,
+};
+
+// All three checks of the method pass for this case (a standard check that
+// is not applicable does not pass).
+bool AllChecksPass(const DesignCase& designCase, CheckMethod method);
+
+// Points of the scan that precedes the bisection: the range in 1000 equal steps.
+inline constexpr int kSolveScanSteps = 1000;
+
+struct SolveResult {
+  bool found = false;  // some value of the range passes
+  double value = 0;    // the smallest passing value, when found
+  // How often the outcome changes between neighbouring scan points; more than
+  // one means the checks pass and fail more than once across the range, and
+  // `value` is the start of the first passing stretch.
+  int crossings = 0;
+};
+
+// The smallest value of `field` in the range between `from` and `to` (in
+// either order) at which all three checks of `method` pass, the other fields
+// as in `base`. The range is scanned in kSolveScanSteps equal steps from its
+// low end; the first step from failing to passing is then bisected until it
+// is at most 1e-6 of the range wide, and its passing end is the answer. When
+// the low end passes, it is the answer. Not found for a range whose ends are
+// not finite.
+SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& field, double from,
+                                 double to, CheckMethod method);
+
+}  // namespace wallcheck
