@@ -95,6 +95,62 @@ double PressureRoot(const AppendixLTerms& t, const FillLoad& fill, double a, dou
   return 0.5 * (a + b);
 }
 
+// ∫p dy and ∫y·p dy over one stretch of the back.
+struct StretchIntegral {
+  double force = 0;
+  double moment = 0;
+
+  StretchIntegral& operator+=(const StretchIntegral& other) {
+    force += other.force;
+    moment += other.moment;
+    return *this;
+  }
+};
+
+// Eight-point Gauss–Legendre of f(w) over [lo, hi].
+template <class F>
+StretchIntegral Gauss(double lo, double hi, F f) {
+  const double middle = 0.5 * (lo + hi);
+  const double half = 0.5 * (hi - lo);
+  StretchIntegral sum;
+  for (std::size_t n = 0; n < kGaussNodes.size(); ++n) {
+    for (const double w : {middle - half * kGaussNodes[n], middle + half * kGaussNodes[n]}) {
+      const StretchIntegral value = f(w);
+      sum.force += kGaussWeights[n] * half * value.force;
+      sum.moment += kGaussWeights[n] * half * value.moment;
+    }
+  }
+  return sum;
+}
+
+// The pressure over [a, b], where it is positive. Near a branch point s of
+// the root (p ~ 1/√|y − s|, or its derivative so), Gauss–Legendre in y
+// converges slowly; with y = s ± w² the integrand p·2w is smooth again. A
+// branch point within four lengths of the stretch is taken so (s = ±infinity:
+// none on that side).
+StretchIntegral IntegrateStretch(const AppendixLTerms& t, const FillLoad& fill, double a, double b,
+                                 double branch) {
+  const double length = b - a;
+  if (branch <= a && a - branch < 4 * length) {
+    return Gauss(std::sqrt(a - branch), std::sqrt(b - branch), [&](double w) {
+      const double y = branch + w * w;
+      const double p = PressureAt(t, fill, y) * 2 * w;
+      return StretchIntegral{p, p * y};
+    });
+  }
+  if (branch >= b && branch - b < 4 * length) {
+    return Gauss(std::sqrt(branch - b), std::sqrt(branch - a), [&](double w) {
+      const double y = branch - w * w;
+      const double p = PressureAt(t, fill, y) * 2 * w;
+      return StretchIntegral{p, p * y};
+    });
+  }
+  return Gauss(a, b, [&](double y) {
+    const double p = PressureAt(t, fill, y);
+    return StretchIntegral{p, p * y};
+  });
+}
+
 }  // namespace
 
 SectionGeometry GeometryOf(const WallSection& w) {
@@ -240,8 +296,9 @@ PointOfAction PointOfActionWithCohesion(const AppendixLTerms& t, const FillLoad&
   int count = 0;
   ends[count++] = 0;
   const double tolerance = 1e-12 * h;
+  const double pTop = PressureAt(t, fill, 0);
   double yBefore = 0;
-  double pBefore = PressureAt(t, fill, 0);
+  double pBefore = pTop;
   for (int i = 1; i <= kSignSamples; ++i) {
     const double y = h * i / kSignSamples;
     const double p = PressureAt(t, fill, y);
@@ -253,15 +310,42 @@ PointOfAction PointOfActionWithCohesion(const AppendixLTerms& t, const FillLoad&
   }
   ends[count++] = h;
 
+  // The depths where a factor under the root is 0, u·R + 2c·S = 0: there the
+  // pressure has a square-root singularity, outside the back or at its ends.
+  std::array<double, 2> branches{};
+  int branchCount = 0;
+  for (const double R : {t.R1, t.R2}) {
+    if (R != 0) {
+      branches[branchCount++] = -(2 * fill.c * t.S / R + 2 * fill.q * t.k) / fill.gamma;
+    }
+  }
+  const double slack = 1e-9 * h;  // a branch point rounded just inside an end is at the end
+  const auto nearestAbove = [&](double top) {
+    double nearest = -kInfinity;
+    for (int i = 0; i < branchCount; ++i) {
+      if (branches[i] <= top + slack) {
+        nearest = std::max(nearest, std::min(branches[i], top));
+      }
+    }
+    return nearest;
+  };
+  const auto nearestBelow = [&](double bottom) {
+    double nearest = kInfinity;
+    for (int i = 0; i < branchCount; ++i) {
+      if (branches[i] >= bottom - slack) {
+        nearest = std::min(nearest, std::max(branches[i], bottom));
+      }
+    }
+    return nearest;
+  };
+
   PointOfAction result;
-  double force = 0;   // ∫p⁺ dy, kN/m
-  double moment = 0;  // ∫y·p⁺ dy, kN·m/m about the top of the back
-  bool inTension = PressureAt(t, fill, 0) < 0;
+  StretchIntegral total;  // ∫p⁺ dy (kN/m) and ∫y·p⁺ dy (kN·m/m about the top of the back)
+  bool inTension = pTop < 0;
   for (int i = 0; i + 1 < count; ++i) {
     const double a = ends[i];
     const double b = ends[i + 1];
     const double middle = 0.5 * (a + b);
-    const double half = 0.5 * (b - a);
     if (!(b > a) || !(PressureAt(t, fill, middle) > 0)) {
       continue;
     }
@@ -269,20 +353,16 @@ PointOfAction PointOfActionWithCohesion(const AppendixLTerms& t, const FillLoad&
       result.tensionDepth = a;
       inTension = false;
     }
-    for (std::size_t n = 0; n < kGaussNodes.size(); ++n) {
-      for (const double y : {middle - half * kGaussNodes[n], middle + half * kGaussNodes[n]}) {
-        const double weighted = kGaussWeights[n] * half * PressureAt(t, fill, y);
-        force += weighted;
-        moment += weighted * y;
-      }
-    }
+    // Each half graded towards the branch point on its own side.
+    total += IntegrateStretch(t, fill, a, middle, nearestAbove(a));
+    total += IntegrateStretch(t, fill, middle, b, nearestBelow(b));
   }
   if (inTension) {
     result.tensionDepth = h;
   }
-  if (force > 0) {
+  if (total.force > 0) {
     result.anyPressure = true;
-    result.z = h - moment / force;
+    result.z = h - total.moment / total.force;
   }
   return result;
 }

@@ -117,10 +117,12 @@ double PointOfActionWithoutCohesion(double h, double gamma, double q, double k);
 
 // With cohesion: the pressure p(y) with its negative (tension) part dropped;
 // z is the height above the heel of the centroid of the rest, tensionDepth
-// the depth (m) down to which the top of the back is in tension. The positive
-// stretches between the roots of p are integrated by eight-point
-// Gauss–Legendre, which holds z to well within 0.05 %. No positive pressure
-// at all gives z = 0.
+// the depth (m) down to which the top of the back is in tension. Each half of
+// every positive stretch between the roots of p is integrated by eight-point
+// Gauss–Legendre, in y = s ± w² where a branch point s of the root (where
+// p's slope, or p itself, grows without bound) lies near: z within 1e-6 of a
+// fine reference in every case tried, the promise being 0.05 %. No positive
+// pressure at all gives z = 0.
 struct PointOfAction {
   double z = 0;
   double tensionDepth = 0;

@@ -342,6 +342,11 @@ TEST(StandardFormulas, IntegratedPointOfActionWithinAPointZeroFivePercentOfAFine
       {"tall wall", 75, 20, 30, 15, 19, 2, 10, 9},
       {"hardly any cohesion", 85, 10, 25, 12, 18, 1e-4, 0, 5},
       {"strong cohesion", 80, 5, 15, 5, 17, 25, 20, 10},
+      // β > φ: the root's factor reaches 0 at the heel, where p grows without bound.
+      {"fill steeper than φ, held by cohesion", 74.462168, 15, 2.634266, 1.148125, 17.40004, 13, 0,
+       6.66},
+      {"back over the fill, fill steeper than φ", 107.000545, 29.981064, 20.015863, 4.4558,
+       24.263161, 20.155342, 0, 12.641735},
   };
   for (const Back& b : backs) {
     const AppendixLTerms t = AppendixLTermsOf(b.alpha, b.beta, b.phi, b.delta);
