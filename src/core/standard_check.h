@@ -1,10 +1,3 @@
-// >>> NOTE FROM THE LEAD ENGINEER (delete this note in your first edit of this file):
-// >>> your brief lost its ground rules. Before anything else, read
-// >>> /tmp/common_brief.md in full and follow it: worktree-only work, no
-// >>> mention of the specification/Parts/issues in code, comments, tests or
-// >>> commits, never look for or read an existing implementation of the program
-// >>> the specification was written from, the testing rules, atomic writes,
-// >>> sanitizer run, and the report format.
 #pragma once
 
 #include <span>
