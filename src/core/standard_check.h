@@ -40,7 +40,18 @@ namespace wallcheck {
 //
 // Verdicts with the case's own limits: Kt ≥ Ktm, Ks ≥ Ksm,
 // |e| ≤ eccentricityLimit·B. Kt (Ks) is +infinity, and passes, when nothing
-// overturns (slides) the wall: Eax·zf ≤ 0 (Eat − Gt ≤ 0).
+// overturns (slides) the wall: Eax·zf ≤ 0 (Eat − Gt ≤ 0). A resultant
+// outside the base (a ≤ 0: pkmax and fa_required +infinity) or no normal
+// force on it (N ≤ 0: e and the pressures NaN) fails the eccentricity check.
+//
+// Not applicable, with the reason and every value 0: an input that is not
+// finite; a negative B1, B3, H2, H3, H4 or H5 (B2, B4 and H1 may take either
+// sign: faces and base leaning the other way); b ≤ 0; h ≤ 0; an outline that
+// crosses itself or has no area; c < 0; q < 0; γ ≤ 0; G ≤ 0; α+β ≥ 180°;
+// α+β−φ−δ ≤ 0; Appendix L's root negative anywhere on the back; a working
+// value that overflows.
+//
+// The building blocks, callable on their own, are in core/standard_formulas.h.
 struct StandardCheck {
   bool applicable = false;
   std::string reason;  // why not, when not applicable (nothing further is computed)

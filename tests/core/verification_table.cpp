@@ -1,0 +1,275 @@
+// Writes docs/verification.md: every published example of the standard check
+// computed with the check's own building blocks, beside the published value
+// and the relative difference; then the defaults by the report's method and
+// by the standard. With --check FILE it compares instead of writing and fails
+// when FILE differs, so the document cannot drift from the code.
+//
+//   verification_table                 print the document
+//   verification_table --write FILE    replace FILE (through a temporary file)
+//   verification_table --check FILE    exit 1 when FILE is not what it prints
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/calculation.h"
+#include "core/format_number.h"
+#include "core/standard_check.h"
+#include "core/standard_formulas.h"
+
+namespace {
+
+using namespace wallcheck;
+using namespace wallcheck::gb50007;
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+struct Row {
+  std::string example;
+  std::string quantity;
+  std::string source;
+  double published;
+  int publishedDecimals;
+  bool approximate;  // published with "≈"
+  double ours;
+};
+
+std::string RowText(const Row& row) {
+  double difference = (row.ours - row.published) / row.published * 100;
+  if (std::abs(difference) < 0.0005) {
+    difference = 0;  // no "-0.000 %"
+  }
+  return "| " + row.example + " | " + row.quantity + " | " + row.source + " | " +
+         (row.approximate ? "≈ " : "") + Fixed(row.published, row.publishedDecimals) + " | " +
+         Fixed(row.ours, row.publishedDecimals + 3) + " | " + (difference >= 0 ? "+" : "") +
+         Fixed(difference, 3) + " % |\n";
+}
+
+std::vector<Row> PublishedRows() {
+  std::vector<Row> rows;
+  const auto add = [&rows](std::string example, std::string quantity, std::string source,
+                           double published, int decimals, bool approximate, double ours) {
+    rows.push_back({std::move(example), std::move(quantity), std::move(source), published, decimals,
+                    approximate, ours});
+  };
+
+  // Coulomb: Appendix L without cohesion and load.
+  const std::string coulomb = "Coulomb, φ 30°, δ 20°, α 90°, β 0";
+  add(coulomb, "Ka", "Appendix L, c = 0, q = 0 (Coulomb) [T]", 0.2973, 4, false,
+      ActiveCoefficient(90, 0, 30, 20, 1, 0));
+
+  // Rankine: a vertical smooth back under level fill.
+  const double rankine = ActiveCoefficient(90, 0, 30, 0, 1, 0);
+  add("Rankine, φ 30°, δ 0, α 90°, β 0", "Ka", "Appendix L; Rankine tan²(45° − φ/2) = 1/3 [R]",
+      1.0 / 3, 6, false, rankine);
+  {
+    // With cohesion: z = (h − z0)/3 above the heel, z0 = 2c/(γ√Ka).
+    const double phi = 20, c = 10, gamma = 18, h = 6;
+    const double Kr = std::pow(std::tan(std::numbers::pi / 4 - phi * std::numbers::pi / 360), 2);
+    const double z0 = 2 * c / (gamma * std::sqrt(Kr));
+    const PointOfAction action =
+        PointOfActionWithCohesion(AppendixLTermsOf(90, 0, phi, 0), FillLoad{gamma, c, 0}, h);
+    add("Rankine with cohesion, φ 20°, c 10 kPa, γ 18, h 6 m", "tension depth z0, m",
+        "Rankine z0 = 2c/(γ√Ka) [R]", z0, 6, false, action.tensionDepth);
+    add("Rankine with cohesion, φ 20°, c 10 kPa, γ 18, h 6 m", "z above the heel, m",
+        "Rankine (h − z0)/3 [R]; ours integrated", (h - z0) / 3, 6, false, action.z);
+  }
+
+  // Sliding on an inclined base, 6.7.5-1.
+  {
+    const Sliding s = SlidingOf(480, 400, 75, 10, 15, 0.4);
+    const std::string example = "Sliding, G 480, Ea 400, α 75°, α0 10°, δ 15°, μ 0.4";
+    const std::string source = "6.7.5-1 [T]";
+    add(example, "Gn, kN/m", source, 472.7, 1, false, s.Gn);
+    add(example, "Gt, kN/m", source, 83.4, 1, false, s.Gt);
+    add(example, "Eat, kN/m", source, 306.4, 1, false, s.Eat);
+    add(example, "Ean, kN/m", source, 257.1, 1, false, s.Ean);
+    add(example, "Ks", source, 1.309, 3, false, s.Ks);
+  }
+
+  // Overturning of a trapezoidal wall, 6.7.5-2: the section as the hexagon.
+  {
+    WallSection w;
+    w.B1 = 0, w.B2 = 0, w.B3 = 1000, w.B4 = 2000;
+    w.H1 = 0, w.H2 = 0, w.H3 = 0, w.H4 = 5000, w.H5 = 0;
+    const SectionGeometry g = GeometryOf(w);
+    const double G = 24 * g.area;
+    const Overturning o = OverturningOf(G, g.xc, 160, g.alpha, 15, g.h / 3, g.b, g.alpha0);
+    const std::string example =
+        "Trapezoidal wall, crest 1.0 m, base 3.0 m, 5 m high, 24 kN/m³, Ea 160 at h/3, δ 15°";
+    const std::string source = "6.7.5-2 [T]";
+    add(example, "α, degrees", source, 68.2, 1, false, g.alpha);
+    add(example, "G, kN/m", source, 240, 0, false, G);
+    add(example, "x0, m", source, 1.08, 2, false, g.xc);
+    add(example, "Eax, kN/m", source, 128.1, 1, false, o.Eax);
+    add(example, "Eaz, kN/m", source, 95.8, 1, false, o.Eaz);
+    add(example, "xf, m", source, 2.333, 3, false, o.xf);
+    add(example, "zf, m", source, 1.667, 3, false, o.zf);
+    add(example, "Kt", source, 2.27, 2, true, o.Kt);
+  }
+
+  // A back leaning 9° into the fill under a surface load, without ψa.
+  {
+    const AppendixLTerms t = AppendixLTermsOf(99, 0, 40, 20);
+    const double Kq = SurfaceLoadFactor(t, 54, 18, 6);
+    const double Ea = 0.5 * 18 * 6 * 6 * ActiveCoefficient(t, Kq, 0);
+    add("Back 9° into the fill (α 99°), φ 40°, δ 20°, q 54 kPa, γ 18, H 6 m", "Eax, kN/m",
+        "Appendix L with Kq, no ψa [T]", 92.6, 1, true, Ea * std::sin(Radians(99 - 20)));
+  }
+
+  // A base that partly lifts, 5.2.2-4.
+  {
+    const BasePressure p = BasePressureOf(300, 240, 3);
+    add("Base 3 m wide, N 300 kN/m at e 0.7 m > b/6", "pkmax, kPa",
+        "5.2.2: 2N/(3a), a = b/2 − e = 0.8 m", 250, 1, false, p.pkmax);
+  }
+  return rows;
+}
+
+// The defaults by both methods, in the standard's units.
+std::string DefaultsTable() {
+  const DesignCase defaults;
+  const CalcValues v = CalculateValues(defaults);
+  const StandardCheck s = CheckStandard(defaults);
+  const auto number = [](double value) {
+    return std::isfinite(value) ? FormatNumber(value) : std::string("—");
+  };
+  const auto verdict = [](bool ok) { return std::string(ok ? "满足" : "不满足"); };
+  struct Line {
+    const char* quantity;
+    std::string report;
+    std::string standard;
+    const char* unit;
+  };
+  const Line lines[] = {
+      {"α", number(v.alpha), number(s.alpha), "degrees"},
+      {"Ka", number(v.Ka), number(s.Ka), "–"},
+      {"Ea", number(v.Ea), number(s.Ea), "kN/m"},
+      {"z", number(v.z / 1000), number(s.z), "m (the report's mm ÷ 1000)"},
+      {"Kt", number(v.Kt), number(s.Kt), "–"},
+      {"Ks", number(v.Ks), number(s.Ks), "–"},
+      {"e", number(v.e / 1000), number(s.e),
+       "m (the report's mm ÷ 1000, its e taken from x0 and never negative)"},
+      {"Pkmax", number(v.Pkmax), number(s.pkmax), "kPa"},
+      {"Pkmin", number(v.Pkmin), number(s.pkmin), "kPa"},
+      {"fa required", number(v.fa), number(s.fa_required), "kPa"},
+      {"overturning", verdict(v.overturningOk), verdict(s.overturningOk), ""},
+      {"sliding", verdict(v.slidingOk), verdict(s.slidingOk), ""},
+      {"eccentricity", verdict(v.eccentricityOk), verdict(s.eccentricityOk), ""},
+  };
+  std::string text = "| Quantity | Report | Standard check | Unit |\n|---|---|---|---|\n";
+  for (const Line& line : lines) {
+    text += std::string("| ") + line.quantity + " | " + line.report + " | " + line.standard +
+            " | " + line.unit + " |\n";
+  }
+  return text;
+}
+
+std::string Document() {
+  std::string text =
+      "# Verification of the standard check (规范复核)\n"
+      "\n"
+      "Written by `tests/core/verification_table.cpp`; the test `verification_document` fails\n"
+      "when this file differs from what the program prints. Regenerate it with\n"
+      "\n"
+      "```sh\n"
+      "cmake --build build/test --target verification_table\n"
+      "build/test/tests/core/verification_table --write docs/verification.md\n"
+      "```\n"
+      "\n"
+      "## Published examples\n"
+      "\n"
+      "Each example is computed with the check's own building blocks\n"
+      "(`core/standard_formulas.h`), the same functions the check of a design case\n"
+      "calls. Published values are rounded as printed: a difference below half a unit\n"
+      "of their last digit is that rounding. Difference = (ours − published) / published.\n"
+      "\n"
+      "Sources: clause and formula numbers are those of GB 50007-2011 (建筑地基基础设计规范):\n"
+      "6.7.3-1 Ea = ψa·½γh²Ka; Appendix L (附录L) the coefficient Ka with Kq and η;\n"
+      "6.7.5-1 sliding and 6.7.5-2 overturning of a gravity wall; 5.2.2 the base\n"
+      "pressures, with 2N/(3a) once e > b/6; 5.2.1 the required bearing capacity.\n"
+      "[T] a textbook or handbook worked example whose figures were supplied as published\n"
+      "check values with the requirements of this check; the book and page were not\n"
+      "recorded. [R] Rankine's closed form for a vertical smooth back under level fill,\n"
+      "in every soil-mechanics textbook; the row's figure is the formula's value.\n"
+      "\n"
+      "| Example | Quantity | Source | Published or closed form | Ours | Difference |\n"
+      "|---|---|---|---|---|---|\n";
+  for (const Row& row : PublishedRows()) {
+    text += RowText(row);
+  }
+  text +=
+      "\n"
+      "## The built-in defaults, report and standard check\n"
+      "\n"
+      "The report's numbers as it prints them (three decimals cut off), lengths turned\n"
+      "into metres; the standard check's by GB 50007-2011 from the same design case.\n"
+      "\n";
+  text += DefaultsTable();
+  return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes through a temporary file in the same folder, so a failure leaves the
+// old document whole.
+bool WriteFile(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::cerr << "cannot write " << temporary << "\n";
+      std::filesystem::remove(temporary);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::cerr << "cannot replace " << path << ": " << error.message() << "\n";
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string document = Document();
+  if (argc == 1) {
+    std::cout << document;
+    return 0;
+  }
+  const std::string_view mode = argc == 3 ? argv[1] : "";
+  if (mode == "--write") {
+    return WriteFile(argv[2], document) ? 0 : 1;
+  }
+  if (mode == "--check") {
+    if (ReadFile(argv[2]) == document) {
+      return 0;
+    }
+    std::cerr << argv[2] << " is not what the code computes; regenerate it with\n"
+              << "  verification_table --write " << argv[2] << "\n";
+    return 1;
+  }
+  std::cerr << "usage: verification_table [--write FILE | --check FILE]\n";
+  return 2;
+}
