@@ -266,25 +266,6 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
   painter.drawText(QRectF(frame.left() + 4, frame.top(), frame.width() - 8, 20),
                    Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(spec.title));
 
-  // Passing stretches under everything else.
-  if (data_.field != nullptr) {
-    for (const CheckMethod method : kMethods) {
-      for (const PassingStretch& stretch : data_.passing[MethodIndex(method)]) {
-        const double x1 = XIn(plot, stretch.from);
-        const double x2 = XIn(plot, stretch.to);
-        if (std::isnan(x1) || std::isnan(x2)) {
-          continue;
-        }
-        const QRectF band(x1, plot.top(), std::max(x2 - x1, 1.0), plot.height());
-        if (method == CheckMethod::kReport) {
-          painter.fillRect(band, QColor(76, 175, 80, 60));
-        } else {
-          HatchRect(painter, band, QColor(46, 125, 50, 170), 6);
-        }
-      }
-    }
-  }
-
   // Grid and tick labels.
   painter.setFont(ExplorerFont(8.5));
   const QFontMetricsF metrics(painter.font());
@@ -313,6 +294,25 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
                        Qt::AlignRight | Qt::AlignVCenter, ShortNumber(tick));
     }
   }
+  // Passing stretches over the grid, which shows through, and under the rest.
+  if (data_.field != nullptr) {
+    for (const CheckMethod method : kMethods) {
+      for (const PassingStretch& stretch : data_.passing[MethodIndex(method)]) {
+        const double x1 = XIn(plot, stretch.from);
+        const double x2 = XIn(plot, stretch.to);
+        if (std::isnan(x1) || std::isnan(x2)) {
+          continue;
+        }
+        const QRectF band(x1, plot.top(), std::max(x2 - x1, 1.0), plot.height());
+        if (method == CheckMethod::kReport) {
+          painter.fillRect(band, QColor(76, 175, 80, 60));
+        } else {
+          HatchRect(painter, band, QColor(46, 125, 50, 170), 6);
+        }
+      }
+    }
+  }
+
   painter.setPen(QPen(kFrameColour, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(plot);
