@@ -307,7 +307,7 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
         if (method == CheckMethod::kReport) {
           painter.fillRect(band, QColor(76, 175, 80, 60));
         } else {
-          HatchRect(painter, band, QColor(46, 125, 50, 170), 6);
+          HatchRect(painter, band, QColor(46, 125, 50, 130), 6);
         }
       }
     }
@@ -465,17 +465,27 @@ void ExplorerChart::paintEvent(QPaintEvent* event) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
   if (backgroundStale_ || background_.size() != pixels) {
-    background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A pixmap has the window's own pixel format, so that copying a strip of
+    // it is a plain copy: an image of another format is converted on every
+    // paint, in threads.
+    background_ = QPixmap(pixels);
     background_.setDevicePixelRatio(ratio);
     QPainter painter(&background_);
     PaintBackground(painter, LayoutFor(size()));
     backgroundStale_ = false;
   }
+  // A cursor move repaints two strips in each column of panels. Each is
+  // copied under a clip of its own rectangle: under the clip of the whole
+  // region Qt blends the copy span by span, handing them to threads.
   QPainter painter(this);
-  const QRect area = event->rect();
-  painter.drawImage(QRectF(area), background_,
-                    QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-  PaintCursor(painter, LayoutFor(size()));
+  const Layout layout = LayoutFor(size());
+  for (const QRect& area : event->region()) {
+    painter.setClipRect(area);
+    painter.drawPixmap(
+        area, background_,
+        QRect((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize()));
+    PaintCursor(painter, layout);
+  }
 }
 
 void ExplorerChart::resizeEvent(QResizeEvent* /*event*/) { backgroundStale_ = true; }

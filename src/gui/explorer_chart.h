@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QPixmap>
 #include <QRectF>
 #include <QVector>
 #include <QWidget>
@@ -19,7 +19,7 @@ namespace wallcheck {
 // standard's), the smallest passing value of each method marked, and a cursor
 // at the current value with its figures as dots on the curves.
 //
-// All but the cursor is painted once into an image when the data or the size
+// All but the cursor is painted once into a pixmap when the data or the size
 // changes; moving the cursor repaints two thin strips of it.
 class ExplorerChart : public QWidget {
   Q_OBJECT
@@ -104,7 +104,7 @@ class ExplorerChart : public QWidget {
   bool hasCursor_ = false;
   CheckFigures cursorReport_;
   CheckFigures cursorStandard_;
-  QImage background_;
+  QPixmap background_;
   bool backgroundStale_ = true;
 };
 

@@ -8,7 +8,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
-#include <cstring>
 
 #include "core/number_field.h"
 #include "core/quoted_text.h"
@@ -24,17 +23,6 @@ QString QuotedText(const QString& text) {
 }
 
 QString FieldValueText(double value) { return QString::fromStdString(FieldText(value)); }
-
-bool SameBits(const DesignCase& a, const DesignCase& b) {
-  for (const DesignField& field : DesignFields()) {
-    const double x = field.get(a);
-    const double y = field.get(b);
-    if (std::memcmp(&x, &y, sizeof x) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -227,7 +215,7 @@ void CurvePage::OnSmallestChosen(const QString& link) {
 bool CurvePage::BaseChanged() const {
   DesignCase now = case_;
   field_->ref(now) = field_->get(computedFrom_);
-  return !SameBits(now, computedFrom_);
+  return !SameFields(now, computedFrom_);
 }
 
 void CurvePage::CaseChanged(const CheckFigures& report, const CheckFigures& standard) {

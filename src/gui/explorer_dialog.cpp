@@ -46,11 +46,26 @@ void ExplorerDialog::BuildControls() {
   readout_ = new ReadoutTable(this);
   auto* heading = new QLabel(QStringLiteral("当前方案"), this);
   heading->setFont(HeitiFont(10.5));
+  sketch_->setMaximumHeight(400);
   auto* side = new QVBoxLayout;
-  side->addWidget(sketch_, 1);
+  side->addWidget(sketch_, 3);
   side->addSpacing(6);
   side->addWidget(heading);
   side->addWidget(readout_);
+  auto* hint =
+      new QLabel(QStringLiteral("拖动滑块、在图中单击或按方向键改变当前值；在设计图中单击一格即取用"
+                                "其两个值。“应用”把改动的各组数值如同在输入窗口中保存一样存入，"
+                                "“取消”不作任何改动。"),
+                 this);
+  hint->setWordWrap(true);
+  hint->setFont(HeitiFont(9));
+  hint->setMaximumWidth(readout_->sizeHint().width());
+  QPalette grey = hint->palette();
+  grey.setColor(QPalette::WindowText, kAxisText);
+  hint->setPalette(grey);
+  side->addSpacing(8);
+  side->addWidget(hint);
+  side->addStretch(1);
 
   auto* body = new QHBoxLayout;
   body->addWidget(tabs_, 1);

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
 #include <atomic>
-#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -202,14 +201,7 @@ bool MapPage::BaseChanged() const {
   DesignCase now = case_;
   spec_.xField->ref(now) = spec_.xField->get(requestedBase_);
   spec_.yField->ref(now) = spec_.yField->get(requestedBase_);
-  for (const DesignField& field : DesignFields()) {
-    const double a = field.get(now);
-    const double b = field.get(requestedBase_);
-    if (std::memcmp(&a, &b, sizeof a) != 0) {
-      return true;
-    }
-  }
-  return false;
+  return !SameFields(now, requestedBase_);
 }
 
 void MapPage::CaseChanged() {

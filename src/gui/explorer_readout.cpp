@@ -45,6 +45,10 @@ QSize ReadoutTable::sizeHint() const {
 
 void ReadoutTable::SetFigures(const CalcParams& limits, const CheckFigures& report,
                               const CheckFigures& standard) {
+  if (!SameBits(limits.Ktm, limits_.Ktm) || !SameBits(limits.Ksm, limits_.Ksm) ||
+      !SameBits(limits.eccentricityLimit, limits_.eccentricityLimit)) {
+    frame_ = QPixmap();
+  }
   limits_ = limits;
   report_ = report;
   standard_ = standard;
@@ -80,8 +84,7 @@ QString ReadoutTable::CellText(int row, CheckMethod method) const {
   }
 }
 
-void ReadoutTable::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
+void ReadoutTable::PaintFrame(QPainter& painter) const {
   painter.fillRect(rect(), Qt::white);
   const QString labels[kRows] = {
       QStringLiteral("Kt ≥ %1").arg(ShortNumber(limits_.Ktm)),
@@ -90,37 +93,21 @@ void ReadoutTable::paintEvent(QPaintEvent* /*event*/) {
       QStringLiteral("Pkmax (kPa)"),
       QStringLiteral("结论"),
   };
-  const CheckMethod methods[] = {CheckMethod::kReport, CheckMethod::kStandard};
-
   QFont bold = font();
   bold.setBold(true);
   painter.setFont(bold);
   for (int column = 0; column < 2; ++column) {
+    const CheckMethod method = column == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
     const QRect cell(kLabelWidth + column * kValueWidth, 0, kValueWidth, kRowHeight);
     painter.fillRect(cell.adjusted(1, 1, 0, 0), QColor(242, 244, 247));
-    painter.setPen(MethodColour(methods[column]));
-    painter.drawText(cell, Qt::AlignCenter, MethodName(methods[column]));
+    painter.setPen(MethodColour(method));
+    painter.drawText(cell, Qt::AlignCenter, MethodName(method));
   }
+  painter.setFont(font());
+  painter.setPen(Qt::black);
   for (int row = 0; row < kRows; ++row) {
-    const int y = (row + 1) * kRowHeight;
-    painter.setFont(font());
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(6, y, kLabelWidth - 6, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     labels[row]);
-    for (int column = 0; column < 2; ++column) {
-      const CheckFigures& f = figures(methods[column]);
-      const std::optional<bool> verdict = RowVerdict(row, f);
-      QColor colour = Qt::black;
-      if (!f.applicable) {
-        colour = kAxisText;
-      } else if (verdict) {
-        colour = *verdict ? kPassText : kFailText;
-      }
-      painter.setFont(row == 4 ? bold : font());
-      painter.setPen(colour);
-      painter.drawText(QRect(kLabelWidth + column * kValueWidth, y, kValueWidth - 8, kRowHeight),
-                       Qt::AlignRight | Qt::AlignVCenter, CellText(row, methods[column]));
-    }
+    painter.drawText(QRect(6, (row + 1) * kRowHeight, kLabelWidth - 6, kRowHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, labels[row]);
   }
   painter.setPen(QPen(kGridColour, 1));
   for (int row = 1; row <= kRows; ++row) {
@@ -128,6 +115,40 @@ void ReadoutTable::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setPen(QPen(kFrameColour, 1));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ReadoutTable::paintEvent(QPaintEvent* /*event*/) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (frame_.size() != pixels) {
+    frame_ = QPixmap(pixels);
+    frame_.setDevicePixelRatio(ratio);
+    QPainter painter(&frame_);
+    painter.setFont(font());
+    PaintFrame(painter);
+  }
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, frame_);
+  QFont bold = font();
+  bold.setBold(true);
+  for (int row = 0; row < kRows; ++row) {
+    const int y = (row + 1) * kRowHeight;
+    painter.setFont(row == 4 ? bold : font());
+    for (int column = 0; column < 2; ++column) {
+      const CheckMethod method = column == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
+      const CheckFigures& f = figures(method);
+      const std::optional<bool> verdict = RowVerdict(row, f);
+      QColor colour = Qt::black;
+      if (!f.applicable) {
+        colour = kAxisText;
+      } else if (verdict) {
+        colour = *verdict ? kPassText : kFailText;
+      }
+      painter.setPen(colour);
+      painter.drawText(QRect(kLabelWidth + column * kValueWidth, y, kValueWidth - 8, kRowHeight),
+                       Qt::AlignRight | Qt::AlignVCenter, CellText(row, method));
+    }
+  }
 }
 
 }  // namespace wallcheck

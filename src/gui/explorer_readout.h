@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include "core/design_explorer.h"
+
+class QPainter;
 
 namespace wallcheck {
 
 // The figures of the current case under both methods, beside the charts:
 // Kt, Ks, e/b and Pkmax with the limits they are held to, green where the
 // check passes and red where it fails, and the outcome of each method.
-// Painted directly, so that following the slider costs no layout.
+// Painted directly, so that following the slider costs no layout; the
+// frame, headings and labels come from a pixmap made when the limits change.
 class ReadoutTable : public QWidget {
   Q_OBJECT
 
@@ -36,7 +40,10 @@ class ReadoutTable : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintFrame(QPainter& painter) const;
+
   CalcParams limits_;
+  QPixmap frame_;
   CheckFigures report_;
   CheckFigures standard_;
 };

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
+#include "core/design_explorer.h"
 #include "gui/explorer_style.h"
 
 namespace wallcheck {
@@ -47,7 +47,11 @@ SectionView::SectionView(QWidget* parent) : QWidget(parent) {
 }
 
 void SectionView::SetSection(const WallSection& section) {
-  if (std::memcmp(&section, &section_, sizeof section) == 0) {
+  DesignCase now;
+  now.wallSection = section;
+  DesignCase shown;
+  shown.wallSection = section_;
+  if (SameFields(now, shown)) {
     return;
   }
   section_ = section;
@@ -57,7 +61,6 @@ void SectionView::SetSection(const WallSection& section) {
 void SectionView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(248, 250, 252));
-  painter.setRenderHint(QPainter::Antialiasing);
 
   const SectionPoints p = PointsOf(section_);
   const std::array<QPointF, 6> outline{p.A, p.B, p.C, p.D, p.E, p.F};
@@ -116,6 +119,10 @@ void SectionView::paintEvent(QPaintEvent* /*event*/) {
   below.closeSubpath();
   painter.fillPath(below, foundation);
 
+  // The soil areas are filled without antialiasing, which costs most of a
+  // redraw on every slider step; their slanted edges lie under the wall's
+  // outline and the antialiased ground lines drawn after them.
+  QLineF frontGround;
   if (Finite(p.G)) {
     const QPointF g = at(p.G);
     QPainterPath front;
@@ -127,9 +134,9 @@ void SectionView::paintEvent(QPaintEvent* /*event*/) {
     front.lineTo(edgeLeft, d.y());
     front.closeSubpath();
     painter.fillPath(front, soil);
-    painter.setPen(QPen(ground, 1.5));
-    painter.drawLine(QPointF(edgeLeft, g.y()), g);
+    frontGround = QLineF(QPointF(edgeLeft, g.y()), g);
   }
+  QLineF fillSurface;
   if (Finite(p.Q)) {
     const QPointF q = at(p.Q);
     // The fill surface rises away from the wall at β; its far end is kept
@@ -144,11 +151,17 @@ void SectionView::paintEvent(QPaintEvent* /*event*/) {
       behind.lineTo(c);
       behind.closeSubpath();
       painter.fillPath(behind, soil);
-      painter.setPen(QPen(ground, 1.5));
-      painter.drawLine(q, far);
+      fillSurface = QLineF(q, far);
     }
   }
 
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(ground, 1.5));
+  for (const QLineF& line : {frontGround, fillSurface}) {
+    if (!line.isNull()) {
+      painter.drawLine(line);
+    }
+  }
   QPolygonF wall;
   for (const QPointF& corner : outline) {
     wall << at(corner);

@@ -20,7 +20,7 @@ class SectionView : public QWidget {
   void SetSection(const WallSection& section);
   const WallSection& section() const { return section_; }
 
-  QSize sizeHint() const override { return {260, 250}; }
+  QSize sizeHint() const override { return {280, 300}; }
   QSize minimumSizeHint() const override { return {160, 150}; }
 
  protected:

@@ -642,14 +642,21 @@ class ExplorerDialogTest : public QObject {
 
     WallState expected;
     expected.SaveFillSoil(FillSoil{});
-    const DesignCase defaults;
-    if (std::memcmp(&chosen.fillSoil, &defaults.fillSoil, sizeof defaults.fillSoil) != 0) {
+    const auto changed = [&chosen](FieldGroup group) {
+      for (const DesignField& field : DesignFields()) {
+        if (field.group == group && !Same(field.get(chosen), field.get(DesignCase{}))) {
+          return true;
+        }
+      }
+      return false;
+    };
+    if (changed(FieldGroup::FillSoil)) {
       expected.SaveFillSoil(chosen.fillSoil);
     }
-    if (std::memcmp(&chosen.wallSection, &defaults.wallSection, sizeof defaults.wallSection) != 0) {
+    if (changed(FieldGroup::WallSection)) {
       expected.SaveWallSection(chosen.wallSection);
     }
-    if (std::memcmp(&chosen.calcParams, &defaults.calcParams, sizeof defaults.calcParams) != 0) {
+    if (changed(FieldGroup::CalcParams)) {
       expected.SaveCalcParams(chosen.calcParams);
     }
     QCOMPARE(FirstDifference(state.designCase(), expected.designCase()), QString());
