@@ -151,7 +151,7 @@ DesignCase MapCellCase(const DesignCase& base, const MapSpec& spec, int column, 
 void ComputeMapRows(const DesignCase& base, const MapSpec& spec, int firstRow, int endRow,
                     std::span<CaseOutcome> cells);
 
-// The whole map, row by row; empty when the spec has no fields or no cells.
+// The whole map, row by row; empty when the map lacks a field or has no cells.
 std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapSpec& spec);
 
 // Round axis values between low and high (1, 2 or 5 times a power of ten
