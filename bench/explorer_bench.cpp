@@ -1,0 +1,61 @@
+#include <benchmark/benchmark.h>
+
+#include "core/design_case.h"
+#include "core/design_explorer.h"
+#include "core/solve.h"
+
+namespace {
+
+using namespace wallcheck;
+
+// The chart's 400 points under both methods, as recomputed whenever the
+// field, the range or another value changes.
+void BM_ExplorerCurve400BothMethods(benchmark::State& bench) {
+  const DesignCase base;
+  const DesignField& field = *FindDesignField("B3");
+  const ValueRange range = DefaultRange(field.get(base));
+  for (auto _ : bench) {
+    ExplorerCurve curve = SampleCurve(base, field, range, kCurvePoints);
+    benchmark::DoNotOptimize(curve.report.data());
+  }
+}
+BENCHMARK(BM_ExplorerCurve400BothMethods)->Unit(benchmark::kMicrosecond);
+
+// All the one-parameter view computes for a new range: the curve, the passing
+// stretches and the smallest passing value of both methods.
+void BM_ExplorerCurveWithStretchesAndSolve(benchmark::State& bench) {
+  DesignCase base;
+  base.calcParams.mu = 0.4;
+  const DesignField& field = *FindDesignField("H4");
+  const ValueRange range = DefaultRange(field.get(base));
+  for (auto _ : bench) {
+    const ExplorerCurve curve = SampleCurve(base, field, range, kCurvePoints);
+    for (const CheckMethod method : {CheckMethod::kReport, CheckMethod::kStandard}) {
+      benchmark::DoNotOptimize(PassingStretches(base, field, curve, method).data());
+      benchmark::DoNotOptimize(
+          SolveSmallestPassing(base, field, range.low, range.high, method).value);
+    }
+  }
+}
+BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
+
+// A 120 × 120 design map on one thread (the dialog splits it into bands of
+// rows over the cores).
+void BM_DesignMap120(benchmark::State& bench) {
+  MapSpec spec;
+  spec.xField = FindDesignField("B3");
+  spec.x = {750, 2250};
+  spec.yField = FindDesignField("H4");
+  spec.y = {1900, 5700};
+  spec.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
+  const DesignCase base;
+  for (auto _ : bench) {
+    std::vector<CaseOutcome> cells = ComputeDesignMap(base, spec);
+    benchmark::DoNotOptimize(cells.data());
+  }
+  bench.SetItemsProcessed(bench.iterations() * 120 * 120);
+  bench.SetLabel(spec.method == CheckMethod::kReport ? "report" : "standard");
+}
+BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

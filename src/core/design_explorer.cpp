@@ -1,0 +1,245 @@
+#include "core/design_explorer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "core/calculation.h"
+#include "core/standard_check.h"
+
+namespace wallcheck {
+namespace {
+
+CheckFigures ReportFigures(const DesignCase& designCase) {
+  const CalcValues v = CalculateValues(designCase);
+  CheckFigures figures;
+  figures.applicable = true;
+  figures.Kt = v.Kt;
+  figures.Ks = v.Ks;
+  figures.eOverB = v.eOverB;
+  figures.Pkmax = v.Pkmax;
+  figures.overturningOk = v.overturningOk;
+  figures.slidingOk = v.slidingOk;
+  figures.eccentricityOk = v.eccentricityOk;
+  return figures;
+}
+
+CheckFigures StandardFigures(const DesignCase& designCase) {
+  const StandardCheck check = CheckStandard(designCase);
+  CheckFigures figures;
+  if (!check.applicable) {
+    return figures;
+  }
+  figures.applicable = true;
+  figures.Kt = check.Kt;
+  figures.Ks = check.Ks;
+  figures.eOverB = std::abs(check.e) / check.B;
+  figures.Pkmax = check.pkmax;
+  figures.overturningOk = check.overturningOk;
+  figures.slidingOk = check.slidingOk;
+  figures.eccentricityOk = check.eccentricityOk;
+  return figures;
+}
+
+// Where a stretch of passing points ends between two neighbouring points:
+// bisects from the failing fraction towards the passing one and returns the
+// passing end, as SolveSmallestPassing does.
+double BisectEdge(const DesignCase& base, const DesignField& field, ValueRange range,
+                  double failingT, double passingT, CheckMethod method) {
+  DesignCase trial = base;
+  while (std::abs(passingT - failingT) > 1e-6) {
+    const double middle = (failingT + passingT) / 2;
+    field.ref(trial) = ValueAt(range, middle);
+    (AllChecksPass(trial, method) ? passingT : failingT) = middle;
+  }
+  return ValueAt(range, passingT);
+}
+
+}  // namespace
+
+bool SameFields(const DesignCase& a, const DesignCase& b) {
+  for (const DesignField& field : DesignFields()) {
+    if (!SameBits(field.get(a), field.get(b))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method) {
+  return method == CheckMethod::kStandard ? StandardFigures(designCase) : ReportFigures(designCase);
+}
+
+CaseOutcome OutcomeOf(const CheckFigures& figures) {
+  if (!figures.applicable) {
+    return CaseOutcome::kNotApplicable;
+  }
+  if (!figures.overturningOk) {
+    return CaseOutcome::kOverturning;
+  }
+  if (!figures.slidingOk) {
+    return CaseOutcome::kSliding;
+  }
+  if (!figures.eccentricityOk) {
+    return CaseOutcome::kEccentricity;
+  }
+  return CaseOutcome::kPasses;
+}
+
+RangeProblem CheckRange(double from, double to) {
+  if (!std::isfinite(from) || !std::isfinite(to)) {
+    return RangeProblem::kNotFinite;
+  }
+  if (from == to) {
+    return RangeProblem::kEmpty;
+  }
+  const ValueRange range = OrderedRange(from, to);
+  if (!std::isfinite(range.high - range.low)) {
+    return RangeProblem::kTooWide;
+  }
+  return RangeProblem::kNone;
+}
+
+ValueRange DefaultRange(double value) {
+  if (value == 0 || !std::isfinite(value)) {
+    return {-1, 1};
+  }
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const double half = std::abs(value) / 2;
+  ValueRange range{value - half, value + half};
+  range.low = std::max(range.low, -kLargest);
+  range.high = std::min(range.high, kLargest);
+  // Both ends at most the largest double and of one sign: their difference
+  // cannot overflow. Only the smallest subnormals have no room either side.
+  if (range.low == range.high) {
+    return {value - 1, value + 1};
+  }
+  return range;
+}
+
+ExplorerCurve SampleCurve(const DesignCase& base, const DesignField& field, ValueRange range,
+                          int points) {
+  points = std::max(points, 2);
+  ExplorerCurve curve;
+  curve.values.reserve(static_cast<std::size_t>(points));
+  curve.report.reserve(static_cast<std::size_t>(points));
+  curve.standard.reserve(static_cast<std::size_t>(points));
+  DesignCase trial = base;
+  for (int i = 0; i < points; ++i) {
+    const double value = ValueAt(range, static_cast<double>(i) / (points - 1));
+    field.ref(trial) = value;
+    curve.values.push_back(value);
+    curve.report.push_back(FiguresOf(trial, CheckMethod::kReport));
+    curve.standard.push_back(FiguresOf(trial, CheckMethod::kStandard));
+  }
+  return curve;
+}
+
+std::vector<PassingStretch> PassingStretches(const DesignCase& base, const DesignField& field,
+                                             const ExplorerCurve& curve, CheckMethod method) {
+  const std::vector<CheckFigures>& figures =
+      method == CheckMethod::kStandard ? curve.standard : curve.report;
+  const std::size_t n = std::min(curve.values.size(), figures.size());
+  std::vector<PassingStretch> stretches;
+  if (n < 2) {
+    return stretches;
+  }
+  const ValueRange range{curve.values.front(), curve.values[n - 1]};
+  const auto t = [n](std::size_t i) { return static_cast<double>(i) / static_cast<double>(n - 1); };
+  std::size_t i = 0;
+  while (i < n) {
+    if (!figures[i].AllPass()) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    while (last + 1 < n && figures[last + 1].AllPass()) {
+      ++last;
+    }
+    PassingStretch stretch;
+    stretch.from =
+        i == 0 ? curve.values[0] : BisectEdge(base, field, range, t(i - 1), t(i), method);
+    stretch.to = last + 1 == n ? curve.values[n - 1]
+                               : BisectEdge(base, field, range, t(last + 1), t(last), method);
+    stretches.push_back(stretch);
+    i = last + 1;
+  }
+  return stretches;
+}
+
+DesignCase MapCellCase(const DesignCase& base, const MapSpec& spec, int column, int row) {
+  DesignCase trial = base;
+  spec.xField->ref(trial) = MapColumnValue(spec, column);
+  spec.yField->ref(trial) = MapRowValue(spec, row);
+  return trial;
+}
+
+void ComputeMapRows(const DesignCase& base, const MapSpec& spec, int firstRow, int endRow,
+                    std::span<CaseOutcome> cells) {
+  if (spec.xField == nullptr || spec.yField == nullptr || spec.columns <= 0 || spec.rows <= 0) {
+    return;
+  }
+  firstRow = std::max(firstRow, 0);
+  endRow = std::min(endRow, spec.rows);
+  const auto columns = static_cast<std::size_t>(spec.columns);
+  if (cells.size() < columns * static_cast<std::size_t>(spec.rows)) {
+    return;
+  }
+  DesignCase trial = base;
+  for (int row = firstRow; row < endRow; ++row) {
+    spec.yField->ref(trial) = MapRowValue(spec, row);
+    for (int column = 0; column < spec.columns; ++column) {
+      // Put in last, so that x wins when both axes name the same field.
+      spec.xField->ref(trial) = MapColumnValue(spec, column);
+      cells[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)] =
+          OutcomeOf(FiguresOf(trial, spec.method));
+    }
+  }
+}
+
+std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapSpec& spec) {
+  if (spec.xField == nullptr || spec.yField == nullptr || spec.columns <= 0 || spec.rows <= 0) {
+    return {};
+  }
+  std::vector<CaseOutcome> cells(static_cast<std::size_t>(spec.columns) *
+                                 static_cast<std::size_t>(spec.rows));
+  ComputeMapRows(base, spec, 0, spec.rows, cells);
+  return cells;
+}
+
+std::vector<double> AxisTicks(double low, double high, int maxTicks) {
+  std::vector<double> ticks;
+  if (!std::isfinite(low) || !std::isfinite(high) || !(low < high) || maxTicks < 1) {
+    return ticks;
+  }
+  const double span = high - low;
+  if (!std::isfinite(span)) {
+    return ticks;
+  }
+  const double raw = span / maxTicks;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  if (!(magnitude > 0) || !std::isfinite(magnitude)) {
+    return ticks;
+  }
+  const double fraction = raw / magnitude;
+  const double step = magnitude * (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10);
+  const double first = std::ceil(low / step);
+  const double last = std::floor(high / step);
+  // At most span/step + 1 ≤ maxTicks + 1 round values fit; more would mean
+  // the rounding above went wrong, fewer than two that the range is too fine.
+  if (!std::isfinite(first) || !std::isfinite(last) || last - first > maxTicks) {
+    return ticks;
+  }
+  const int count = last < first ? 0 : static_cast<int>(last - first) + 1;
+  for (int k = 0; k < count; ++k) {
+    const double tick = (first + k) * step;
+    if (!ticks.empty() && !(tick > ticks.back())) {
+      return {};
+    }
+    ticks.push_back(tick);
+  }
+  return ticks;
+}
+
+}  // namespace wallcheck

@@ -1,0 +1,309 @@
+#include "gui/explorer_map_page.h"
+
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
+#include <atomic>
+#include <numeric>
+#include <vector>
+
+#include "core/number_field.h"
+#include "gui/design_map_view.h"
+#include "gui/explorer_curve_page.h"
+#include "gui/explorer_fields.h"
+#include "gui/explorer_readout.h"
+#include "gui/explorer_style.h"
+
+namespace wallcheck {
+namespace {
+
+// Bands of rows computed side by side; more bands than cores, so that a
+// cancelled map stops soon and the cores share the work evenly.
+constexpr int kBands = 12;
+
+QString FieldValueText(double value) { return QString::fromStdString(FieldText(value)); }
+
+}  // namespace
+
+struct MapPage::Job {
+  DesignCase base;
+  MapSpec spec;
+  std::vector<CaseOutcome> cells;
+  std::vector<int> bands;
+  std::atomic<bool> cancelled{false};
+};
+
+MapPage::MapPage(const DesignCase& workingCase, QWidget* parent)
+    : QWidget(parent), case_(workingCase), requestedBase_(workingCase), shownBase_(workingCase) {
+  setObjectName(QStringLiteral("mapPage"));
+  spec_.columns = kCells;
+  spec_.rows = kCells;
+  BuildControls();
+  SelectFields("B3", "H4");
+}
+
+MapPage::~MapPage() {
+  // A band still running writes only into the job it shares; its watcher goes
+  // with this page, so nothing comes back.
+  if (job_) {
+    job_->cancelled = true;
+  }
+}
+
+void MapPage::BuildControls() {
+  xBox_ = new QComboBox(this);
+  xBox_->setObjectName(QStringLiteral("mapXField"));
+  yBox_ = new QComboBox(this);
+  yBox_->setObjectName(QStringLiteral("mapYField"));
+  for (QComboBox* box : {xBox_, yBox_}) {
+    FillFieldChoices(box);
+    box->setMaxVisibleItems(30);
+  }
+  xFrom_ = new QLineEdit(this);
+  xFrom_->setObjectName(QStringLiteral("mapXFrom"));
+  xTo_ = new QLineEdit(this);
+  xTo_->setObjectName(QStringLiteral("mapXTo"));
+  yFrom_ = new QLineEdit(this);
+  yFrom_->setObjectName(QStringLiteral("mapYFrom"));
+  yTo_ = new QLineEdit(this);
+  yTo_->setObjectName(QStringLiteral("mapYTo"));
+  for (QLineEdit* edit : {xFrom_, xTo_, yFrom_, yTo_}) {
+    edit->setFixedWidth(110);
+    connect(edit, &QLineEdit::editingFinished, this, &MapPage::OnRangeEdited);
+  }
+  methodBox_ = new QComboBox(this);
+  methodBox_->setObjectName(QStringLiteral("mapMethod"));
+  methodBox_->addItem(MethodName(CheckMethod::kReport));
+  methodBox_->addItem(MethodName(CheckMethod::kStandard));
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(6);
+  const auto addAxisRow = [&](int row, const QString& name, QComboBox* box, QLineEdit* from,
+                              QLineEdit* to) {
+    grid->addWidget(new QLabel(name, this), row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("范围"), this), row, 2);
+    grid->addWidget(from, row, 3);
+    grid->addWidget(new QLabel(QStringLiteral("至"), this), row, 4);
+    grid->addWidget(to, row, 5);
+  };
+  addAxisRow(0, QStringLiteral("横轴"), xBox_, xFrom_, xTo_);
+  addAxisRow(1, QStringLiteral("纵轴"), yBox_, yFrom_, yTo_);
+  grid->setColumnMinimumWidth(6, 24);
+  grid->addWidget(new QLabel(QStringLiteral("判定"), this), 0, 7);
+  grid->addWidget(methodBox_, 0, 8);
+  grid->setColumnStretch(9, 1);
+
+  view_ = new DesignMapView(this);
+  hover_ = new QLabel(this);
+  hover_->setObjectName(QStringLiteral("mapHover"));
+  hover_->setMinimumHeight(hover_->fontMetrics().height() + 4);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addLayout(grid);
+  layout->addWidget(view_, 1);
+  layout->addWidget(hover_);
+  ShowHint();
+
+  connect(xBox_, &QComboBox::currentIndexChanged, this, [this] { OnFieldChosen(true); });
+  connect(yBox_, &QComboBox::currentIndexChanged, this, [this] { OnFieldChosen(false); });
+  connect(methodBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    spec_.method = index == 1 ? CheckMethod::kStandard : CheckMethod::kReport;
+    RequestMap();
+  });
+  connect(view_, &DesignMapView::cellHovered, this, &MapPage::ShowHover);
+  connect(view_, &DesignMapView::hoverLeft, this, &MapPage::ShowHint);
+  connect(view_, &DesignMapView::cellClicked, this, [this](int column, int row) {
+    const MapSpec& shown = view_->spec();
+    emit valuesEdited(shown.xField, MapColumnValue(shown, column), shown.yField,
+                      MapRowValue(shown, row));
+  });
+}
+
+bool MapPage::SelectFields(std::string_view xName, std::string_view yName) {
+  const DesignField* x = FindDesignField(xName);
+  const DesignField* y = FindDesignField(yName);
+  if (x == nullptr || y == nullptr) {
+    return false;
+  }
+  {
+    const QSignalBlocker blockX(xBox_);
+    const QSignalBlocker blockY(yBox_);
+    ChooseField(xBox_, xName);
+    ChooseField(yBox_, yName);
+  }
+  spec_.xField = x;
+  spec_.yField = y;
+  spec_.x = DefaultRange(x->get(case_));
+  spec_.y = DefaultRange(y->get(case_));
+  xFrom_->setText(FieldValueText(spec_.x.low));
+  xTo_->setText(FieldValueText(spec_.x.high));
+  yFrom_->setText(FieldValueText(spec_.y.low));
+  yTo_->setText(FieldValueText(spec_.y.high));
+  RequestMap();
+  return true;
+}
+
+void MapPage::SelectMethod(CheckMethod method) {
+  methodBox_->setCurrentIndex(method == CheckMethod::kStandard ? 1 : 0);
+}
+
+void MapPage::OnFieldChosen(bool xAxis) {
+  const DesignField* field = ChosenField(xAxis ? xBox_ : yBox_);
+  if (field == nullptr) {
+    return;
+  }
+  const ValueRange range = DefaultRange(field->get(case_));
+  (xAxis ? spec_.xField : spec_.yField) = field;
+  (xAxis ? spec_.x : spec_.y) = range;
+  (xAxis ? xFrom_ : yFrom_)->setText(FieldValueText(range.low));
+  (xAxis ? xTo_ : yTo_)->setText(FieldValueText(range.high));
+  RequestMap();
+}
+
+void MapPage::OnRangeEdited() {
+  bool modified = false;
+  for (QLineEdit* edit : {xFrom_, xTo_, yFrom_, yTo_}) {
+    modified = modified || edit->isModified();
+  }
+  if (!modified) {
+    return;
+  }
+  const RangeInput x = ReadRange(xFrom_->text(), xTo_->text());
+  const RangeInput y = ReadRange(yFrom_->text(), yTo_->text());
+  if (!x.range || !y.range) {
+    // The texts stay as typed, to be corrected; the map keeps its ranges.
+    emit problem(
+        (!x.range ? QStringLiteral("横轴") + x.problem : QStringLiteral("纵轴") + y.problem));
+    return;
+  }
+  for (QLineEdit* edit : {xFrom_, xTo_, yFrom_, yTo_}) {
+    edit->setModified(false);
+  }
+  spec_.x = *x.range;
+  spec_.y = *y.range;
+  xFrom_->setText(FieldValueText(spec_.x.low));
+  xTo_->setText(FieldValueText(spec_.x.high));
+  yFrom_->setText(FieldValueText(spec_.y.low));
+  yTo_->setText(FieldValueText(spec_.y.high));
+  RequestMap();
+}
+
+// Whether a field other than the map's two differs from the case of the
+// latest map asked for.
+bool MapPage::BaseChanged() const {
+  DesignCase now = case_;
+  spec_.xField->ref(now) = spec_.xField->get(requestedBase_);
+  spec_.yField->ref(now) = spec_.yField->get(requestedBase_);
+  return !SameFields(now, requestedBase_);
+}
+
+void MapPage::CaseChanged() {
+  const MapSpec& shown = view_->spec();
+  if (shown.xField != nullptr && shown.yField != nullptr) {
+    view_->SetMarker(shown.xField->get(case_), shown.yField->get(case_));
+  }
+  if (BaseChanged()) {
+    stale_ = true;
+    if (isVisible()) {
+      RequestMap();
+    }
+  }
+}
+
+void MapPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_ || BaseChanged()) {
+    RequestMap();
+  }
+}
+
+void MapPage::RequestMap() {
+  if (spec_.xField == spec_.yField) {
+    if (job_) {
+      job_->cancelled = true;
+      job_.reset();
+    }
+    view_->SetBusy(false);
+    view_->SetEmptyText(QStringLiteral("横轴与纵轴须是两个不同的参数。"));
+    view_->SetMap(spec_, {});
+    emit problem(QStringLiteral("设计图的横轴与纵轴须是两个不同的参数。"));
+    return;
+  }
+  emit problem(QString());
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
+  StartJob(spec_);
+}
+
+void MapPage::StartJob(const MapSpec& spec) {
+  if (job_) {
+    job_->cancelled = true;
+  }
+  auto job = std::make_shared<Job>();
+  job->base = case_;
+  job->spec = spec;
+  job->cells.assign(static_cast<std::size_t>(spec.columns) * static_cast<std::size_t>(spec.rows),
+                    CaseOutcome::kNotApplicable);
+  job->bands.resize(kBands);
+  std::iota(job->bands.begin(), job->bands.end(), 0);
+  job_ = job;
+  requestedBase_ = case_;
+  stale_ = false;
+  view_->SetBusy(true);
+
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, job] {
+    watcher->deleteLater();
+    FinishJob(job);
+  });
+  watcher->setFuture(QtConcurrent::map(job->bands, [job](int band) {
+    if (job->cancelled) {
+      return;
+    }
+    const int rows = job->spec.rows;
+    ComputeMapRows(job->base, job->spec, band * rows / kBands, (band + 1) * rows / kBands,
+                   job->cells);
+  }));
+}
+
+void MapPage::FinishJob(const std::shared_ptr<Job>& job) {
+  if (job != job_) {
+    return;  // superseded by a newer map
+  }
+  job_.reset();
+  view_->SetBusy(false);
+  shownBase_ = job->base;
+  view_->SetMap(job->spec, std::move(job->cells));
+  view_->SetMarker(job->spec.xField->get(case_), job->spec.yField->get(case_));
+  emit mapReady();
+}
+
+void MapPage::ShowHover(int column, int row) {
+  const MapSpec& shown = view_->spec();
+  const CheckFigures f = FiguresOf(MapCellCase(shownBase_, shown, column, row), shown.method);
+  QString text =
+      QStringLiteral("%1，%2 — %3")
+          .arg(ValueWithUnit(*shown.xField, MapColumnValue(shown, column)),
+               ValueWithUnit(*shown.yField, MapRowValue(shown, row)), OutcomeText(OutcomeOf(f)));
+  if (f.applicable) {
+    text += QStringLiteral("　(Kt %1，Ks %2，e/b %3，Pkmax %4 kPa)")
+                .arg(ReadoutTable::FigureText(f.Kt), ReadoutTable::FigureText(f.Ks),
+                     ReadoutTable::FigureText(f.eOverB), ReadoutTable::FigureText(f.Pkmax));
+  }
+  hover_->setText(text);
+}
+
+void MapPage::ShowHint() {
+  hover_->setText(QStringLiteral("指向一格可看其取值与结果；单击一格即取用这两个值。"));
+}
+
+}  // namespace wallcheck

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QPainter;
+
+namespace wallcheck {
+
+// Paints a picture of `size` (logical pixels) with `paint`, which is told
+// whether it paints for a vector format, and writes it to `path` as PNG (at
+// twice the size, for sharp text) or SVG, by the path's suffix. The file is
+// replaced atomically: on any failure the old file, if any, stays whole.
+// Returns an empty text on success, else a message quoting the path.
+QString WritePicture(const QString& path, const QSize& size,
+                     const std::function<void(QPainter&, bool vector)>& paint);
+
+}  // namespace wallcheck
