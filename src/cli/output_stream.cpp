@@ -1,0 +1,57 @@
+#include "cli/output_stream.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace wallcheck {
+
+OutputStream::OutputStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+  buffer_.reserve(kChunk);
+}
+
+bool OutputStream::Write(std::string_view bytes) {
+  if (failed()) {
+    return false;
+  }
+  if (buffer_.size() + bytes.size() <= kChunk) {
+    buffer_.append(bytes);
+    return true;
+  }
+  return Flush() && (bytes.size() >= kChunk ? WriteAll(bytes) : (buffer_.append(bytes), true));
+}
+
+bool OutputStream::Flush() {
+  if (failed()) {
+    return false;
+  }
+  const bool written = WriteAll(buffer_);
+  buffer_.clear();
+  return written;
+}
+
+bool OutputStream::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      error_ = errno;
+      return false;
+    }
+    if (done == 0) {  // no progress and no reason: give up rather than spin
+      error_ = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+std::string OutputStream::ErrorText() const {
+  return "cannot write to " + name_ + ": " + std::strerror(error_);
+}
+
+}  // namespace wallcheck
