@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -161,7 +162,17 @@ void AppendJsonNumber(std::string& out, double value) {
     return;
   }
   char text[32];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+  char* end = nullptr;
+  // Whole numbers (the section's lengths and area, round inputs) are common
+  // and need no search for the shortest digits; -0 keeps its sign below.
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  const bool negativeZero = value == 0 && std::signbit(value);
+  if (value == std::trunc(value) && std::fabs(value) < kExactIntegers && !negativeZero) {
+    end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr;
+  } else {
+    end = std::to_chars(text, text + sizeof text, value).ptr;
+  }
+  out.append(text, end);
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -197,16 +208,29 @@ void AppendChecks(std::string& out, bool overturning, bool sliding, bool eccentr
 
 }  // namespace
 
+namespace {
+
+// `"name":` for each field of a table, the separator before it included,
+// made once: a batch writes them for every line.
+template <typename Fields>
+std::vector<std::string> MemberKeys(const Fields& fields, char firstSeparator) {
+  std::vector<std::string> keys;
+  for (const auto& field : fields) {
+    keys.push_back(std::string(1, keys.empty() ? firstSeparator : ',') + "\"" +
+                   std::string(field.name) + "\":");
+  }
+  return keys;
+}
+
+}  // namespace
+
 void AppendValuesMembers(std::string& out, const CalcValues& values) {
-  char separator = '{';
+  static const std::vector<std::string> keys = MemberKeys(CalcValueFields(), '{');
   out += "\"values\":";
-  for (const CalcValueField& field : CalcValueFields()) {
-    out += separator;
-    separator = ',';
-    out += '"';
-    out += field.name;
-    out += "\":";
-    AppendJsonNumber(out, values.*field.member);
+  const auto fields = CalcValueFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += keys[i];
+    AppendJsonNumber(out, values.*fields[i].member);
   }
   out += "},\"checks\":";
   AppendChecks(out, values.overturningOk, values.slidingOk, values.eccentricityOk);
@@ -219,11 +243,11 @@ void AppendStandardMember(std::string& out, const StandardCheck& standard) {
     out += ",\"reason\":";
     AppendJsonString(out, standard.reason);
   }
-  for (const StandardValueField& field : StandardValueFields()) {
-    out += ",\"";
-    out += field.name;
-    out += "\":";
-    AppendJsonNumber(out, standard.*field.member);
+  static const std::vector<std::string> keys = MemberKeys(StandardValueFields(), ',');
+  const auto fields = StandardValueFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += keys[i];
+    AppendJsonNumber(out, standard.*fields[i].member);
   }
   out += ",\"checks\":";
   AppendChecks(out, standard.overturningOk, standard.slidingOk, standard.eccentricityOk);
