@@ -265,14 +265,10 @@ std::string VersionText() { return std::string("wallcheck-cli ") + kFullVersion 
 
 std::string HelpText() {
   std::string text =
-      "Usage: wallcheck-cli [--case FILE] [--set NAME=VALUE]... [--format FORMAT]\n"
-      "                     [--encoding ENCODING] [--sketch FILE.png --panel WxH]\n"
-      "  or:  wallcheck-cli sweep --vary NAME=FROM:TO:STEP... [--standard] [--case FILE]\n"
-      "                     [--set NAME=VALUE]...\n"
-      "  or:  wallcheck-cli batch [FILE] [--format json|csv] [--no-standard] [--case FILE]\n"
-      "                     [--set NAME=VALUE]...\n"
-      "  or:  wallcheck-cli solve --for NAME --range FROM:TO [--standard]\n"
-      "                     [--format text|json] [--case FILE] [--set NAME=VALUE]...\n"
+      "Usage: wallcheck-cli [OPTION]...\n"
+      "  or:  wallcheck-cli sweep --vary NAME=FROM:TO:STEP... [OPTION]...\n"
+      "  or:  wallcheck-cli batch [FILE] [OPTION]...\n"
+      "  or:  wallcheck-cli solve --for NAME --range FROM:TO [OPTION]...\n"
       "Checks a gravity retaining wall: the report of the desktop program, its values\n"
       "as JSON, the GB 50007-2011 standard check, CSV sweeps over ranges of the\n"
       "input, batches of cases as JSON Lines, and the smallest passing value of one\n"
@@ -290,7 +286,7 @@ std::string HelpText() {
       "  --encoding ENCODING  utf-8 (default) or gb18030 (code page 936), for the\n"
       "                       report and the standard check's working\n"
       "  --sketch FILE.png    also write the section sketch as a PNG file\n"
-      "  --panel WxH          the sketch panel in pixels, 1 to 10000 each, with --sketch\n"
+      "  --panel WxH          sketch panel in pixels, 1 to 10000 each, with --sketch\n"
       "  -h, --help           show this text\n"
       "  --version            show the version\n"
       "\n"
@@ -321,8 +317,10 @@ std::string HelpText() {
       "    --for NAME         the field to solve for\n"
       "    --range FROM:TO    the range, in either order\n"
       "    --standard         the standard check's three checks, not the report's\n"
-      "    --format text|json text (default), or the json of the passing case with a\n"
+      "    --format text|json\n"
+      "                       text (default), or the json of the passing case with a\n"
       "                       \"solve\" object\n"
+      "Every command takes --case and --set as well.\n"
       "\n"
       "Fields (NAME):\n";
   std::optional<FieldGroup> group;
@@ -334,9 +332,10 @@ std::string HelpText() {
       group = field.group;
       text += "  ";
       text += GroupName(field.group);
-      text += ":";
+      text.append(13 - GroupName(field.group).size(), ' ');
+    } else {
+      text += " ";
     }
-    text += " ";
     text += field.name;
   }
   text +=
