@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "core/quoted_text.h"
 
@@ -81,15 +80,18 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A hidden name beside the target, not yet taken; the caller creates it
-// exclusively and asks again when another process was quicker.
-std::string TempName(const std::string& target, unsigned attempt) {
-  static unsigned counter = 0;
-  const auto salt = static_cast<unsigned long>(::getpid()) * 2654435761u ^
-                    static_cast<unsigned long>(std::time(nullptr)) ^ (++counter * 40503u) ^ attempt;
-  std::string folder = FolderOf(target);
-  return (folder == "/" ? "" : folder) + "/." + BaseName(target) + "." +
-         std::to_string(salt % 1000000007u);
+// A hidden name beside the target: ".NAME.PID.N". The process id keeps
+// programs apart, the count the files of one program; the caller creates the
+// file exclusively and asks for the next name should one still be taken (a
+// file left by a process that had this id before).
+std::string TempName(const std::string& target) {
+  static unsigned long counter = 0;
+  const std::string folder = FolderOf(target);
+  std::string name = folder == "/" ? std::string() : folder;
+  name += "/.";
+  name += BaseName(target);
+  name += "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+  return name;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -163,7 +165,7 @@ std::optional<std::string> AtomicFile::Prepare(const std::string& path, std::str
 #endif
   if (fd_ < 0) {
     for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      std::string name = TempName(target_, attempt);
+      std::string name = TempName(target_);
       fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd_ >= 0) {
         tempPath_ = std::move(name);
@@ -200,7 +202,7 @@ std::optional<std::string> AtomicFile::Commit() {
     // Give the unnamed file a name beside the target, then move it over.
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (unsigned attempt = 0; attempt < 100 && tempPath_.empty(); ++attempt) {
-      std::string name = TempName(target_, attempt);
+      std::string name = TempName(target_);
       if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         tempPath_ = std::move(name);
       } else if (errno != EEXIST) {

@@ -118,10 +118,10 @@ std::optional<std::string> ApplyOption(std::string_view name, std::string_view v
     if (!line.format.empty()) {
       return "--format given twice";
     }
-    const auto error = line.command == Command::kCheck
-                           ? OneOf(name, value, {"report", "json", "standard"})
-                       : line.command == Command::kBatch ? OneOf(name, value, {"json", "csv"})
-                                                         : OneOf(name, value, {"text", "json"});
+    auto error = line.command == Command::kCheck
+                     ? OneOf(name, value, {"report", "json", "standard"})
+                 : line.command == Command::kBatch ? OneOf(name, value, {"json", "csv"})
+                                                   : OneOf(name, value, {"text", "json"});
     if (error) {
       return error;
     }
@@ -215,9 +215,13 @@ std::optional<std::string> ParseCommandLine(std::span<const std::string_view> ar
     const std::string_view arg = args[next];
     if (optionsEnded || !arg.starts_with("-") || arg == "-") {
       if (FindCommand(arg) && !optionsEnded) {
-        const std::string word(arg);
-        return (firstOption.empty() ? "an argument" : std::string(firstOption)) + " before " +
-               word + ": the word " + word + " comes first, its options after it";
+        std::string message(firstOption.empty() ? "an argument" : firstOption);
+        message += " before ";
+        message += arg;
+        message += ": the word ";
+        message += arg;
+        message += " comes first, its options after it";
+        return message;
       }
       if (line.command == Command::kBatch && !line.batchInput) {
         line.batchInput = std::string(arg);

@@ -15,11 +15,16 @@ bool OutputStream::Write(std::string_view bytes) {
   if (failed()) {
     return false;
   }
-  if (buffer_.size() + bytes.size() <= kChunk) {
-    buffer_.append(bytes);
-    return true;
+  if (buffer_.size() + bytes.size() > kChunk) {
+    if (!Flush()) {
+      return false;
+    }
+    if (bytes.size() >= kChunk) {
+      return WriteAll(bytes);  // a whole chunk or more needs no copy first
+    }
   }
-  return Flush() && (bytes.size() >= kChunk ? WriteAll(bytes) : (buffer_.append(bytes), true));
+  buffer_.append(bytes);
+  return true;
 }
 
 bool OutputStream::Flush() {

@@ -34,6 +34,7 @@ namespace wallcheck {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 struct CliRun {
   int status = -1;  // exit status, or -1 when the program did not exit normally
@@ -404,7 +405,7 @@ bool OnePrintableLine(const std::string& err) {
 }
 
 TEST_F(CliTest, HostileInputIsRefusedInOneEscapedLine) {
-  WriteBytes(Path("nul.json"), std::string("{\"B3\": 1200}\0, \"H4\": 1}", 24));
+  WriteBytes(Path("nul.json"), std::string("{\"B3\": 1200}\0, \"H4\": 1}"sv));
   WriteBytes(Path("latin1.json"), "{\"\xe9paisseur\": 1}");
   WriteBytes(Path("escape.json"), "{\"\x1b[2J\": 1}");
   struct Case {
