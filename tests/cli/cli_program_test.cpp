@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -55,9 +56,11 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 
 // Where the program reads and writes, and what limits it runs under.
 struct Io {
-  std::string in;      // standard input's bytes (a file)
-  std::string out;     // standard output's file; empty: a file read back
-  int cpuSeconds = 0;  // a CPU-time limit when not 0
+  std::string in;           // standard input's bytes (a file)
+  std::string out;          // standard output's file; empty: a file read back
+  int cpuSeconds = 0;       // a CPU-time limit when not 0
+  bool closedPipe = false;  // standard output a pipe nobody reads, SIGPIPE ignored
+  long fileBytes = 0;       // a limit on the size of files written when not 0
 };
 
 Io Input(std::string bytes) {
@@ -112,6 +115,19 @@ class CliTest : public ::testing::Test {
       if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(127);
       }
+      if (io.closedPipe) {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) {
+          _exit(127);
+        }
+        close(ends[0]);
+        signal(SIGPIPE, SIG_IGN);  // kept across exec: writes fail with EPIPE
+      }
+      if (io.fileBytes > 0) {
+        const rlimit limit{static_cast<rlim_t>(io.fileBytes), static_cast<rlim_t>(io.fileBytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG
+      }
       if (io.cpuSeconds > 0) {
         const rlimit limit{static_cast<rlim_t>(io.cpuSeconds), static_cast<rlim_t>(io.cpuSeconds)};
         setrlimit(RLIMIT_CPU, &limit);
@@ -126,7 +142,7 @@ class CliTest : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = io.out.empty() ? ReadBytes(outPath) : "";
+    run.out = io.out.empty() && !io.closedPipe ? ReadBytes(outPath) : "";
     run.err = ReadBytes(errPath);
     return run;
   }
@@ -494,6 +510,13 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsStatusOneAtTheFirstWrite) {
     EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
     EXPECT_EQ(run.err, "wallcheck-cli: cannot write to standard output: No space left on device\n")
         << c.name;
+    // A reader gone away (| head) with SIGPIPE ignored: the same, for EPIPE.
+    Io closed = FullDisk(c.in);
+    closed.out.clear();
+    closed.closedPipe = true;
+    const CliRun piped = RunCli(c.args, closed);
+    EXPECT_EQ(piped.status, 1) << c.name << ": " << piped.err;
+    EXPECT_EQ(piped.err, "wallcheck-cli: cannot write to standard output: Broken pipe\n") << c.name;
   }
 }
 
@@ -509,6 +532,12 @@ TEST_F(CliTest, SketchReplacesTheOldFileOnlyWhenEverythingElseSucceeded) {
             RunCli({"--sketch", sketch, "--panel", "40x30"}, FullDisk()));
   keptAfter("bad input", 2, RunCli({"--sketch", sketch, "--panel", "40x30", "--set", "B3=x"}));
   keptAfter("bad panel", 2, RunCli({"--sketch", sketch, "--panel", "40x0"}));
+  Io small;
+  small.fileBytes = 1000;  // room for a message, not for a sketch of some kilobytes
+  const CliRun tooBig = RunCli({"--sketch", sketch, "--panel", "400x300"}, small);
+  keptAfter("sketch write failing", 1, tooBig);
+  EXPECT_EQ(tooBig.out, "");
+  EXPECT_NE(tooBig.err.find("File too large"), std::string::npos) << tooBig.err;
 
   const CliRun missing =
       RunCli({"--sketch", Path("no/such/wall.png").string(), "--panel", "40x30"});
