@@ -93,7 +93,7 @@ std::string LineError(const std::string& caseFileError) {
   if (message.starts_with(kFirstLine)) {
     message.remove_prefix(kFirstLine.size());
   }
-  return PrintableLine(message);
+  return PrintableLine(message, kMaxMessageCharacters);
 }
 
 void AppendNumber(std::string& out, std::size_t number) {

@@ -12,6 +12,10 @@
 
 namespace wallcheck {
 
+// The most characters of a message the tool writes: the parser's messages
+// quote the input they stopped at, which may be a whole line.
+inline constexpr std::size_t kMaxMessageCharacters = 1000;
+
 // The longest line a batch reads as a case; a longer one is an error line.
 inline constexpr std::size_t kMaxBatchLineBytes = kMaxCaseFileBytes;
 

@@ -39,9 +39,10 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitNoPassingValue = 3;
 
 // One line on standard error, escaped so that whatever bytes it quotes it is
-// one line of valid UTF-8 that cannot steer a terminal.
+// one line of valid UTF-8 that cannot steer a terminal, and cut short should
+// it quote a whole megabyte of input.
 void PrintError(std::string_view message) {
-  std::string line = "wallcheck-cli: " + PrintableLine(message) + "\n";
+  std::string line = "wallcheck-cli: " + PrintableLine(message, kMaxMessageCharacters) + "\n";
   std::string_view rest = line;
   while (!rest.empty()) {
     const ssize_t done = ::write(STDERR_FILENO, rest.data(), rest.size());

@@ -1,5 +1,6 @@
 #include "core/quoted_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace wallcheck {
@@ -101,10 +102,10 @@ std::string QuotedInFull(std::string_view text) {
   return quoted;
 }
 
-std::string PrintableLine(std::string_view text) {
+std::string PrintableLine(std::string_view text, std::size_t maxCharacters) {
   std::string line;
-  line.reserve(text.size());
-  AppendEscaped(line, text, std::string_view::npos, false);
+  line.reserve(std::min(text.size(), maxCharacters));
+  AppendEscaped(line, text, maxCharacters, false);
   return line;
 }
 

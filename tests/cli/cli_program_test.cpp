@@ -462,6 +462,19 @@ TEST_F(CliTest, HostileInputIsRefusedInOneEscapedLine) {
     EXPECT_NE(run.err.find(c.message), std::string::npos)
         << c.name << "\n  expected: " << c.message << "\n  got: " << run.err;
   }
+  // The parser's message quotes the token it stopped at, however long: the
+  // line is cut short, here and in a batch's error line.
+  const std::string longToken = "{\"B3\": \"" + std::string(100000, 'a');
+  WriteBytes(Path("long.json"), longToken);
+  const CliRun single = RunCli({"--case", Path("long.json").string()});
+  EXPECT_EQ(single.status, 2);
+  EXPECT_TRUE(OnePrintableLine(single.err));
+  EXPECT_LT(single.err.size(), 1100u);
+  EXPECT_TRUE(single.err.ends_with("...\n"));
+  const CliRun batch = RunCli({"batch", "--no-standard"}, Input(longToken));
+  EXPECT_EQ(batch.status, 2);
+  EXPECT_LT(batch.out.size(), 1100u);
+  EXPECT_TRUE(batch.out.ends_with("...\"}\n")) << batch.out.substr(0, 100);
 }
 
 TEST_F(CliTest, CaseFromStandardInputIsTheCaseFromAFile) {

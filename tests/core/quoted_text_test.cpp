@@ -40,6 +40,8 @@ TEST(QuotedTextTest, OnlyQuotedCutsLongTexts) {
   EXPECT_EQ(Quoted(path), "\"" + path.substr(0, 60) + "...\"");
   EXPECT_EQ(QuotedInFull(path), "\"" + path + "\"");
   EXPECT_EQ(PrintableLine(path), path);
+  EXPECT_EQ(PrintableLine(path, 15), "/home/engineer/...");
+  EXPECT_EQ(PrintableLine("\x1b\x1b", 1), "\\u001b...");  // cut after whole characters
 }
 
 }  // namespace
