@@ -24,7 +24,10 @@ void BM_SweepCsvRows(benchmark::State& bench) {
   const DesignCase base;
   std::size_t bytes = 0;
   for (auto _ : bench) {
-    WriteSweep(base, ranges, [&](std::string_view chunk) { bytes += chunk.size(); });
+    WriteSweep(base, ranges, false, [&](std::string_view chunk) {
+      bytes += chunk.size();
+      return true;
+    });
   }
   benchmark::DoNotOptimize(bytes);
   bench.SetItemsProcessed(bench.iterations() * 100 * 100);

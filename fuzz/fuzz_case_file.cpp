@@ -1,8 +1,10 @@
-// The command-line tool's case-file reader on arbitrary bytes, and on
-// arbitrary texts in the place of one field's value. A refused file leaves the
-// case untouched and says why in one line; an accepted file sets only finite
-// values, the same ones whatever the case held before, and reads a number
-// exactly as a form's field would.
+// The case-file reader on arbitrary bytes, and on arbitrary texts in the
+// place of one field's value. A refused file leaves the case untouched and
+// says why in one line; an accepted file sets only finite values, the same
+// ones whatever the case held before, and reads a number exactly as a form's
+// field would. What the reader accepts it has consumed whole: anything more
+// after it, a NUL included, is refused. An accepted case written out as a
+// design file reads back to the same 25 values, bit for bit.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,16 @@ void CheckWholeFile(std::string_view bytes) {
   for (const DesignField& field : DesignFields()) {
     FUZZ_CHECK(std::isfinite(field.get(read)));
   }
+
+  for (const std::string_view more : {std::string_view("x"), std::string_view("\0", 1),
+                                      std::string_view("}"), std::string_view("{}")}) {
+    DesignCase longer;
+    FUZZ_CHECK(ReadCaseFile(std::string(bytes) + std::string(more), longer).has_value());
+  }
+
+  DesignCase reread;
+  FUZZ_CHECK(!ReadCaseFile(WriteCaseFile(read), reread).has_value());
+  FUZZ_CHECK(SameCase(reread, read));
 
   // Reading the same file over another case succeeds too; a field the file
   // sets has the same value, a field it leaves out keeps the start value.

@@ -24,13 +24,14 @@ if ((${#targets[@]} == 0)); then
 fi
 
 # Longest useful input per target: 25 doubles for the calculation, the panel
-# and ten doubles for the sketch.
+# and ten doubles for the sketch, some dozens of lines for a batch.
 max_len() {
   case $1 in
     fuzz_format_number) echo 64 ;;
     fuzz_number_field) echo 256 ;;
     fuzz_calculation) echo 208 ;;
     fuzz_section_sketch) echo 96 ;;
+    fuzz_batch_lines) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk xvfb xauth
   desktop-file-utils appstream dpkg-dev file
+  help2man hyperfine
 )
 
 missing=()

@@ -52,7 +52,7 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/wallcheck usr/bin/wallcheck-cli usr/share/applications/wallcheck.desktop \
   usr/share/metainfo/io.github.wallcheck.wallcheck.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/wallcheck.svg usr/share/icons/hicolor/48x48/apps/wallcheck.png \
-  usr/share/doc/wallcheck/copyright; do
+  usr/share/doc/wallcheck/copyright usr/share/man/man1/wallcheck-cli.1.gz; do
   [ -f "$root/$file" ] || { echo "missing in $deb: /$file"; exit 1; }
 done
 report=$("$root/usr/bin/wallcheck-cli")

@@ -163,4 +163,33 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
   return std::nullopt;
 }
 
+std::optional<std::string> ReadSolveField(std::string_view name, const DesignField*& field) {
+  field = FindDesignField(name);
+  if (field == nullptr) {
+    return "--for " + Quoted(name) + ": unknown field";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadSolveRange(std::string_view text, double& from, double& to) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
+    return "--range " + Quoted(text) + ": expected FROM:TO";
+  }
+  const std::string_view pieces[2] = {text.substr(0, colon), text.substr(colon + 1)};
+  const char* const names[2] = {"FROM", "TO"};
+  double bounds[2] = {0, 0};
+  for (int part = 0; part < 2; ++part) {
+    const std::optional<double> value = ReadNumberField(pieces[part]);
+    if (!value) {
+      return "--range " + Quoted(text) + ": " + names[part] + " " + Quoted(pieces[part]) +
+             " is not a number";
+    }
+    bounds[part] = *value;
+  }
+  from = bounds[0];
+  to = bounds[1];
+  return std::nullopt;
+}
+
 }  // namespace wallcheck

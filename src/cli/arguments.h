@@ -45,4 +45,13 @@ struct SweepRange {
 [[nodiscard]] std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
                                                    std::vector<SweepRange>& ranges);
 
+// `--for NAME`: the field a solve varies.
+[[nodiscard]] std::optional<std::string> ReadSolveField(std::string_view name,
+                                                        const DesignField*& field);
+
+// `--range FROM:TO`: two numbers read by the number-field rule, in either
+// order.
+[[nodiscard]] std::optional<std::string> ReadSolveRange(std::string_view text, double& from,
+                                                        double& to);
+
 }  // namespace wallcheck

@@ -1,8 +1,13 @@
 // wallcheck-cli: the wall check for scripts, batches and design sweeps. It
 // runs the very calculation of the desktop program, without Qt.
+//
+// Exit statuses: 0 done; 1 an output or system failure, with nothing left
+// half-written; 2 bad input, refused before anything is written; 3 a solve
+// that found no passing value.
 
-#include <CLI/CLI.hpp>
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstring>
 #include <exception>
 #include <new>
 #include <optional>
@@ -11,67 +16,65 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "core/case_file.h"
+#include "cli/atomic_file.h"
+#include "cli/batch.h"
+#include "cli/command_line.h"
+#include "cli/input_files.h"
+#include "cli/output_stream.h"
 #include "cli/outputs.h"
 #include "cli/png_file.h"
 #include "core/calculation.h"
+#include "core/case_file.h"
+#include "core/quoted_text.h"
 #include "core/section_sketch.h"
-#include "core/version.h"
+#include "core/solve.h"
+#include "core/standard_check.h"
 #include "core/wall_state.h"
 
 namespace wallcheck {
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitBadInput = 2;
+constexpr int kExitNoPassingValue = 3;
 
-// One line on standard error, nothing on standard output.
-int Refuse(std::string message) {
-  for (char& ch : message) {
-    if (ch == '\n' || ch == '\r') {
-      ch = ' ';
+// One line on standard error, escaped so that whatever bytes it quotes it is
+// one line of valid UTF-8 that cannot steer a terminal, and cut short should
+// it quote a whole megabyte of input.
+void PrintError(std::string_view message) {
+  std::string line = "wallcheck-cli: " + PrintableLine(message, kMaxMessageCharacters) + "\n";
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    const ssize_t done = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (done <= 0) {
+      return;  // nowhere left to complain to
     }
+    rest.remove_prefix(static_cast<std::size_t>(done));
   }
-  std::fprintf(stderr, "wallcheck-cli: %s\n", message.c_str());
+}
+
+int Refuse(std::string_view message) {
+  PrintError(message);
   return kExitBadInput;
 }
 
-bool WriteOut(std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-         std::fflush(stdout) == 0;
-}
-
-std::string FieldList() {
-  std::string list = "Fields (NAME):";
-  std::optional<FieldGroup> group;
-  for (const DesignField& field : DesignFields()) {
-    if (field.group != group) {
-      group = field.group;
-      list += "\n  ";
-      list += GroupName(field.group);
-      list += ":";
-    }
-    list += " ";
-    list += field.name;
-  }
-  return list +
-         "\n\nA case file is JSON: {\"B3\": 1200, ...} or {\"WallSection\": {\"B3\": 1200}, ...}."
-         "\nBad input: one line on standard error, exit status 2.\n";
+int Fail(std::string_view message) {
+  PrintError(message);
+  return kExitFailure;
 }
 
 // Defaults, then the case file, then every --set in the order given.
-std::optional<std::string> BuildCase(const std::optional<std::string>& caseFile,
-                                     const std::vector<std::string>& settings,
-                                     DesignCase& designCase) {
-  if (caseFile) {
+std::optional<std::string> BuildCase(const CommandLine& line, DesignCase& designCase) {
+  if (line.caseFile) {
     std::string bytes;
-    if (auto error = ReadFileBytes(*caseFile, bytes)) {
+    if (auto error = ReadCaseInput(*line.caseFile, bytes)) {
       return "--case: " + *error;
     }
     if (auto error = ReadCaseFile(bytes, designCase)) {
-      return "--case " + *caseFile + ": " + *error;
+      return "--case " + InputName(*line.caseFile) + ": " + *error;
     }
   }
-  for (const std::string& setting : settings) {
+  for (const std::string& setting : line.settings) {
     if (auto error = ApplySetting(setting, designCase)) {
       return error;
     }
@@ -79,31 +82,27 @@ std::optional<std::string> BuildCase(const std::optional<std::string>& caseFile,
   return std::nullopt;
 }
 
-struct CheckOptions {
-  std::optional<std::string> caseFile;
-  std::vector<std::string> settings;
-  std::string format = "report";
-  std::string encoding = "utf-8";
-  std::string sketchFile;
-  std::string panel;
-};
+// The whole output on standard output, or status 1 with the reason.
+int PrintAll(std::string_view bytes) {
+  OutputStream out(STDOUT_FILENO, "standard output");
+  if (!out.Write(bytes) || !out.Flush()) {
+    return Fail(out.ErrorText());
+  }
+  return 0;
+}
 
-struct SweepOptions {
-  std::optional<std::string> caseFile;
-  std::vector<std::string> settings;
-  std::vector<std::string> varies;
-};
-
-// The report or the json of one case, and the sketch when asked for. Every
-// input is checked and the output made before anything is written.
-int RunCheck(const CheckOptions& options, bool withSketch) {
+// The report, the json or the standard check's working of one case, and the
+// sketch when asked for. Every input is checked and the output made before
+// anything is written; the sketch takes its place only once the output is
+// out.
+int RunCheck(const CommandLine& line) {
   DesignCase designCase;
-  if (auto error = BuildCase(options.caseFile, options.settings, designCase)) {
+  if (auto error = BuildCase(line, designCase)) {
     return Refuse(*error);
   }
   PanelSize panel;
-  if (withSketch) {
-    if (auto error = ReadPanelSize(options.panel, panel)) {
+  if (line.panel) {
+    if (auto error = ReadPanelSize(*line.panel, panel)) {
       return Refuse(*error);
     }
   }
@@ -113,122 +112,160 @@ int RunCheck(const CheckOptions& options, bool withSketch) {
   state.SaveDesignCase(designCase);
 
   std::string output;
-  if (options.format == "json") {
-    output = ValuesJson(designCase, CalculateValues(designCase));
+  if (line.format == "json") {
+    output = ValuesJson(designCase, CalculateValues(designCase), CheckStandard(designCase));
   } else {
-    CalcOutcome outcome = RunCalculation(state);
-    if (outcome.refused) {
-      return Refuse(outcome.text);
+    if (line.format == "standard") {
+      CheckStandard(designCase, &output);
+    } else {
+      CalcOutcome outcome = RunCalculation(state);
+      if (outcome.refused) {
+        return Refuse(outcome.text);
+      }
+      output = std::move(outcome.text);
     }
-    output = std::move(outcome.text);
-    if (options.encoding == "gb18030") {
+    if (line.encoding == "gb18030") {
       std::string converted;
       if (auto error = Utf8ToGb18030(output, converted)) {
-        return Refuse(*error);
+        return Fail(*error);
       }
       output = std::move(converted);
     }
   }
 
-  if (withSketch) {
+  AtomicFile sketch;
+  if (line.sketchFile) {
     SketchCanvas canvas(panel.width, panel.height);
     DrawSection(state, canvas);
-    if (auto error = WritePngFile(options.sketchFile, canvas)) {
-      return Refuse(*error);
+    std::vector<unsigned char> png;
+    if (auto error = EncodePng(canvas, png)) {
+      return Fail("--sketch: " + *error);
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (auto error = sketch.Prepare(*line.sketchFile, bytes)) {
+      return Fail("--sketch: " + *error);
     }
   }
-  if (!WriteOut(output)) {
-    return Refuse("cannot write to standard output");
+  if (const int status = PrintAll(output); status != 0) {
+    return status;  // the sketch is discarded with its temporary file
+  }
+  if (line.sketchFile) {
+    if (auto error = sketch.Commit()) {
+      return Fail("--sketch: " + *error + " (the output was written)");
+    }
   }
   return 0;
 }
 
-int RunSweep(const SweepOptions& options) {
+int RunSweep(const CommandLine& line) {
   DesignCase designCase;
-  if (auto error = BuildCase(options.caseFile, options.settings, designCase)) {
+  if (auto error = BuildCase(line, designCase)) {
     return Refuse(*error);
   }
   std::vector<SweepRange> ranges;
-  if (auto error = PlanSweep(options.varies, ranges)) {
+  if (auto error = PlanSweep(line.varies, ranges)) {
     return Refuse(*error);
   }
-  bool written = true;
-  WriteSweep(designCase, ranges, [&written](std::string_view chunk) {
-    written = written && std::fwrite(chunk.data(), 1, chunk.size(), stdout) == chunk.size();
-  });
-  if (!written || std::fflush(stdout) != 0) {
-    return Refuse("cannot write to standard output");
+  OutputStream out(STDOUT_FILENO, "standard output");
+  const bool written = WriteSweep(designCase, ranges, line.standard,
+                                  [&out](std::string_view chunk) { return out.Write(chunk); });
+  if (!written || !out.Flush()) {
+    return Fail(out.ErrorText());
+  }
+  return 0;
+}
+
+int RunBatch(const CommandLine& line) {
+  DesignCase base;
+  if (auto error = BuildCase(line, base)) {
+    return Refuse(*error);
+  }
+  const std::string input = line.batchInput.value_or("-");
+  int fd = -1;
+  if (auto error = OpenInput(input, fd)) {
+    return Refuse("batch: " + *error);
+  }
+  LineReader reader(
+      [fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
+  BatchOptions options;
+  options.csv = line.format == "csv";
+  options.standard = !line.noStandard;
+  OutputStream out(STDOUT_FILENO, "standard output");
+  const BatchSummary summary =
+      RunBatch(reader, base, options, [&out](std::string_view chunk) { return out.Write(chunk); });
+  CloseInput(fd);
+  if (summary.writeFailed || !out.Flush()) {
+    return Fail(out.ErrorText());
+  }
+  if (summary.readError != 0) {
+    return Fail("batch: cannot read " + InputName(input) + " after line " +
+                std::to_string(summary.lines) + ": " + std::strerror(summary.readError));
+  }
+  if (summary.badLines > 0) {
+    return Refuse("batch: " + std::to_string(summary.badLines) + " of " +
+                  std::to_string(summary.lines) + " lines are not cases; the first is line " +
+                  std::to_string(summary.firstBad));
+  }
+  return 0;
+}
+
+int RunSolve(const CommandLine& line) {
+  DesignCase base;
+  if (auto error = BuildCase(line, base)) {
+    return Refuse(*error);
+  }
+  SolveQuery query;
+  if (auto error = ReadSolveField(*line.solveFor, query.field)) {
+    return Refuse(*error);
+  }
+  if (auto error = ReadSolveRange(*line.solveRange, query.from, query.to)) {
+    return Refuse(*error);
+  }
+  query.method = line.standard ? CheckMethod::kStandard : CheckMethod::kReport;
+
+  const SolveResult result =
+      SolveSmallestPassing(base, *query.field, query.from, query.to, query.method);
+  DesignCase solved = base;
+  if (result.found) {
+    query.field->ref(solved) = result.value;
+  }
+  if (line.format == "json") {
+    if (const int status = PrintAll(SolveJson(query, result, solved)); status != 0) {
+      return status;
+    }
+  } else if (result.found) {
+    if (const int status = PrintAll(SolveText(query, result, solved)); status != 0) {
+      return status;
+    }
+  }
+  if (!result.found) {
+    PrintError(NoPassingValue(query));
+    return kExitNoPassingValue;
   }
   return 0;
 }
 
 int Run(int argc, char** argv) {
-  CLI::App app(
-      "Checks a gravity retaining wall: the report of the desktop program, its values "
-      "as JSON, or a CSV sweep over ranges of the input.",
-      "wallcheck-cli");
-  app.set_version_flag("--version", std::string("wallcheck-cli ") + kFullVersion);
-  app.footer(FieldList());
-  app.require_subcommand(0, 1);
-
-  CheckOptions check;
-  app.add_option("--case", check.caseFile, "JSON case file, applied to the defaults");
-  app.add_option("--set", check.settings, "NAME=VALUE, applied after the case file, in order")
-      ->allow_extra_args(false);
-  app.add_option("--format", check.format, "report (default) or json")
-      ->check(CLI::IsMember({"report", "json"}));
-  app.add_option("--encoding", check.encoding,
-                 "report bytes: utf-8 (default) or gb18030 (code page 936)")
-      ->check(CLI::IsMember({"utf-8", "gb18030"}));
-  app.add_option("--sketch", check.sketchFile, "also write the section sketch as this PNG file");
-  app.add_option("--panel", check.panel, "WxH: the sketch panel in pixels, with --sketch");
-
-  SweepOptions sweepOptions;
-  CLI::App* sweep = app.add_subcommand(
-      "sweep",
-      "One CSV row per combination of the varied fields: the varied values, Kt, Ks, "
-      "e/b, Pkmax, Pkmin, fa and the three verdicts as 1 or 0.");
-  sweep
-      ->add_option("--vary", sweepOptions.varies,
-                   "NAME=FROM:TO:STEP: FROM, FROM+STEP, ... up to TO (within STEP/1000); "
-                   "repeatable, the last "
-                   "one turning fastest")
-      ->allow_extra_args(false)
-      ->required();
-  sweep->add_option("--case", sweepOptions.caseFile, "JSON case file, applied to the defaults");
-  sweep->add_option("--set", sweepOptions.settings, "NAME=VALUE, applied after the case file")
-      ->allow_extra_args(false);
-  sweep->footer(FieldList());
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) {
-      return app.exit(e);  // --help, --version
-    }
-    return Refuse(std::string(e.what()) + " (see wallcheck-cli --help)");
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLine line;
+  if (auto error = ParseCommandLine(args, line)) {
+    return Refuse(*error);
   }
-
-  const auto given = [&app](const char* option) { return app.count(option) > 0; };
-  if (sweep->parsed()) {
-    for (const char* option :
-         {"--case", "--set", "--format", "--encoding", "--sketch", "--panel"}) {
-      if (given(option)) {
-        return Refuse(std::string(option) +
-                      " before sweep: a sweep takes --vary, --case and "
-                      "--set after the word sweep");
-      }
-    }
-    return RunSweep(sweepOptions);
+  switch (line.command) {
+    case Command::kHelp:
+      return PrintAll(HelpText());
+    case Command::kVersion:
+      return PrintAll(VersionText());
+    case Command::kSweep:
+      return RunSweep(line);
+    case Command::kBatch:
+      return RunBatch(line);
+    case Command::kSolve:
+      return RunSolve(line);
+    case Command::kCheck:
+      break;
   }
-  if (check.format == "json" && check.encoding != "utf-8") {
-    return Refuse("--encoding " + check.encoding + " applies to the report; json is UTF-8");
-  }
-  if (given("--sketch") != given("--panel")) {
-    return Refuse(given("--sketch") ? "--sketch needs --panel WxH"
-                                    : "--panel needs --sketch FILE.png");
-  }
-  return RunCheck(check, given("--sketch"));
+  return RunCheck(line);
 }
 
 }  // namespace
@@ -238,8 +275,8 @@ int main(int argc, char** argv) {
   try {
     return wallcheck::Run(argc, argv);
   } catch (const std::bad_alloc&) {
-    return wallcheck::Refuse("out of memory");
+    return wallcheck::Fail("out of memory");
   } catch (const std::exception& e) {
-    return wallcheck::Refuse(e.what());
+    return wallcheck::Fail(e.what());
   }
 }

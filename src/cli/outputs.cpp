@@ -6,11 +6,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/calculation.h"
+#include "core/format_number.h"
+#include "core/number_field.h"
+#include "core/standard_check.h"
 
 namespace wallcheck {
 namespace {
@@ -24,10 +28,26 @@ char* PutNumber(char* at, char* end, double value) {
   return std::to_chars(at, end, value).ptr;
 }
 
-}  // namespace
+using Json = nlohmann::ordered_json;
 
-std::string ValuesJson(const DesignCase& designCase, const CalcValues& values) {
-  using Json = nlohmann::ordered_json;
+Json StandardJson(const StandardCheck& standard) {
+  Json object = Json::object();
+  object["applicable"] = standard.applicable;
+  if (!standard.applicable) {
+    object["reason"] = standard.reason;
+  }
+  for (const StandardValueField& field : StandardValueFields()) {
+    object[std::string(field.name)] = standard.*field.member;  // dumped as null when not finite
+  }
+  object["checks"] = {{"overturning", standard.overturningOk},
+                      {"sliding", standard.slidingOk},
+                      {"eccentricity", standard.eccentricityOk}};
+  object["notes"] = standard.notes;
+  return object;
+}
+
+Json CaseJson(const DesignCase& designCase, const CalcValues& values,
+              const StandardCheck& standard) {
   Json input = Json::object();
   for (const DesignField& field : DesignFields()) {
     input[std::string(field.name)] = field.get(designCase);
@@ -39,27 +59,259 @@ std::string ValuesJson(const DesignCase& designCase, const CalcValues& values) {
   const Json checks = {{"overturning", values.overturningOk},
                        {"sliding", values.slidingOk},
                        {"eccentricity", values.eccentricityOk}};
-  const Json result = {{"input", input}, {"values", working}, {"checks", checks}};
-  return result.dump(2) + "\n";
+  return {{"input", input},
+          {"values", working},
+          {"checks", checks},
+          {"standard", StandardJson(standard)}};
 }
 
-void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
-                const std::function<void(std::string_view)>& write) {
+// The core's texts are UTF-8; should one ever not be, it is mended rather
+// than the output refused.
+std::string Dump(const Json& json) {
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string ShortestText(double value) {
+  char text[32];
+  return std::string(text, PutNumber(text, text + sizeof text, value));
+}
+
+// A check's value as the report shows numbers, or inf / nan.
+std::string CheckValueText(double value) {
+  return std::isfinite(value) ? FormatNumber(value) : ShortestText(value);
+}
+
+std::string RangeText(const SolveQuery& query) {
+  return ShortestText(query.from) + ":" + ShortestText(query.to);
+}
+
+std::string_view MethodName(CheckMethod method) {
+  return method == CheckMethod::kStandard ? "the standard check (GB 50007-2011)" : "the report";
+}
+
+}  // namespace
+
+std::string ValuesJson(const DesignCase& designCase, const CalcValues& values,
+                       const StandardCheck& standard) {
+  return Dump(CaseJson(designCase, values, standard));
+}
+
+std::string NoPassingValue(const SolveQuery& query) {
+  return "solve: no value of " + std::string(query.field->name) + " in " + RangeText(query) +
+         " passes all three checks of " + std::string(MethodName(query.method));
+}
+
+std::string SolveText(const SolveQuery& query, const SolveResult& result,
+                      const DesignCase& solved) {
+  if (!result.found) {
+    return NoPassingValue(query) + "\n";
+  }
+  const CalcParams& p = solved.calcParams;
+  const auto verdict = [](bool ok) { return ok ? "pass" : "fail"; };
+  std::string text = std::string(query.field->name) + " = " + ShortestText(result.value) + "\n";
+  if (query.method == CheckMethod::kStandard) {
+    const StandardCheck s = CheckStandard(solved);
+    text += "  overturning   Kt = " + CheckValueText(s.Kt) + " >= Ktm = " + FieldText(p.Ktm) +
+            "  " + verdict(s.overturningOk) + "\n";
+    text += "  sliding       Ks = " + CheckValueText(s.Ks) + " >= Ksm = " + FieldText(p.Ksm) +
+            "  " + verdict(s.slidingOk) + "\n";
+    text += "  eccentricity  |e|/B = " + CheckValueText(std::fabs(s.e) / s.B) +
+            " <= " + FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
+  } else {
+    const CalcValues v = CalculateValues(solved);
+    text += "  overturning   Kt = " + CheckValueText(v.Kt) + " >= Ktm = " + FieldText(p.Ktm) +
+            "  " + verdict(v.overturningOk) + "\n";
+    text += "  sliding       Ks = " + CheckValueText(v.Ks) + " >= Ksm = " + FieldText(p.Ksm) +
+            "  " + verdict(v.slidingOk) + "\n";
+    text += "  eccentricity  e/b = " + CheckValueText(v.eOverB) +
+            " <= " + FieldText(p.eccentricityLimit) + "  " + verdict(v.eccentricityOk) + "\n";
+  }
+  text += "  (checks of " + std::string(MethodName(query.method)) + ")\n";
+  if (result.crossings > 1) {
+    text += "note: the checks pass and fail more than once across " + RangeText(query) + " (" +
+            std::to_string(result.crossings) + " changes between the " +
+            std::to_string(kSolveScanSteps + 1) + " scan points); this is where they first pass\n";
+  }
+  return text;
+}
+
+std::string SolveJson(const SolveQuery& query, const SolveResult& result,
+                      const DesignCase& solved) {
+  Json solve = {{"for", query.field->name},
+                {"from", query.from},
+                {"to", query.to},
+                {"method", query.method == CheckMethod::kStandard ? "standard" : "report"},
+                {"found", result.found}};
+  if (result.found) {
+    solve["value"] = result.value;
+  }
+  solve["crossings"] = result.crossings;
+  Json json = {{"solve", solve}};
+  if (result.found) {
+    const Json atValue = CaseJson(solved, CalculateValues(solved), CheckStandard(solved));
+    for (const auto& [key, member] : atValue.items()) {
+      json[key] = member;
+    }
+  }
+  return Dump(json);
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char text[32];
+  char* end = nullptr;
+  // Whole numbers (the section's lengths and area, round inputs) are common
+  // and need no search for the shortest digits; -0 keeps its sign below.
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  const bool negativeZero = value == 0 && std::signbit(value);
+  if (value == std::trunc(value) && std::fabs(value) < kExactIntegers && !negativeZero) {
+    end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr;
+  } else {
+    end = std::to_chars(text, text + sizeof text, value).ptr;
+  }
+  out.append(text, end);
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xFu];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+namespace {
+
+void AppendChecks(std::string& out, bool overturning, bool sliding, bool eccentricity) {
+  out += "{\"overturning\":";
+  out += overturning ? "true" : "false";
+  out += ",\"sliding\":";
+  out += sliding ? "true" : "false";
+  out += ",\"eccentricity\":";
+  out += eccentricity ? "true" : "false";
+  out += '}';
+}
+
+}  // namespace
+
+namespace {
+
+// `"name":` for each field of a table, the separator before it included,
+// made once: a batch writes them for every line.
+template <typename Fields>
+std::vector<std::string> MemberKeys(const Fields& fields, char firstSeparator) {
+  std::vector<std::string> keys;
+  for (const auto& field : fields) {
+    keys.push_back(std::string(1, keys.empty() ? firstSeparator : ',') + "\"" +
+                   std::string(field.name) + "\":");
+  }
+  return keys;
+}
+
+}  // namespace
+
+void AppendValuesMembers(std::string& out, const CalcValues& values) {
+  static const std::vector<std::string> keys = MemberKeys(CalcValueFields(), '{');
+  out += "\"values\":";
+  const auto fields = CalcValueFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += keys[i];
+    AppendJsonNumber(out, values.*fields[i].member);
+  }
+  out += "},\"checks\":";
+  AppendChecks(out, values.overturningOk, values.slidingOk, values.eccentricityOk);
+}
+
+void AppendStandardMember(std::string& out, const StandardCheck& standard) {
+  out += "\"standard\":{\"applicable\":";
+  out += standard.applicable ? "true" : "false";
+  if (!standard.applicable) {
+    out += ",\"reason\":";
+    AppendJsonString(out, standard.reason);
+  }
+  static const std::vector<std::string> keys = MemberKeys(StandardValueFields(), ',');
+  const auto fields = StandardValueFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += keys[i];
+    AppendJsonNumber(out, standard.*fields[i].member);
+  }
+  out += ",\"checks\":";
+  AppendChecks(out, standard.overturningOk, standard.slidingOk, standard.eccentricityOk);
+  out += ",\"notes\":[";
+  for (std::size_t i = 0; i < standard.notes.size(); ++i) {
+    if (i > 0) {
+      out += ',';
+    }
+    AppendJsonString(out, standard.notes[i]);
+  }
+  out += "]}";
+}
+
+char* PutResultCells(char* at, const CalcValues& v, const StandardCheck* standard) {
+  char* const end = at + kResultCellsBytes;
+  for (const double value : {v.Kt, v.Ks, v.eOverB, v.Pkmax, v.Pkmin, v.fa}) {
+    at = PutNumber(at, end, value);
+    *at++ = ',';
+  }
+  *at++ = v.overturningOk ? '1' : '0';
+  *at++ = ',';
+  *at++ = v.slidingOk ? '1' : '0';
+  *at++ = ',';
+  *at++ = v.eccentricityOk ? '1' : '0';
+  if (standard != nullptr) {
+    if (standard->applicable) {
+      for (const double value :
+           {standard->Kt, standard->Ks, std::fabs(standard->e) / standard->B}) {
+        *at++ = ',';
+        at = PutNumber(at, end, value);
+      }
+    } else {
+      at = std::copy_n(",,,", 3, at);
+    }
+    *at++ = ',';
+    *at++ = standard->AllPass() ? '1' : '0';
+  }
+  return at;
+}
+
+bool WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,
+                const std::function<bool(std::string_view)>& write) {
   std::string header;
   for (const SweepRange& range : ranges) {
     header += range.field->name;
     header += ',';
   }
-  header += "Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity\n";
-  write(header);
+  header += kResultColumns;
+  if (standard) {
+    header += ',';
+    header += kStandardColumns;
+  }
+  header += '\n';
+  if (!write(header)) {
+    return false;
+  }
   if (ranges.empty()) {
-    return;
+    return true;
   }
 
-  // A row is at most (fields + 6) numbers of 24 characters and 3 verdicts;
-  // the buffer is flushed whenever one more row might not fit.
+  // A row is at most one number of 25 characters per field and the result
+  // cells; the buffer is handed on whenever one more row might not fit.
   constexpr std::size_t kChunk = 1 << 16;
-  const std::size_t maxRow = (ranges.size() + 6) * 25 + 6 + 1;
+  const std::size_t maxRow = ranges.size() * 26 + kResultCellsBytes + 1;
   std::vector<char> buffer(kChunk + maxRow);
   char* const begin = buffer.data();
   char* const limit = begin + kChunk;
@@ -90,18 +342,17 @@ void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
     at = std::copy(outerText.begin(), outerText.end(), at);
     at = PutNumber(at, end, ranges[inner].values[index[inner]]);
     *at++ = ',';
-    for (const double value : {v.Kt, v.Ks, v.eOverB, v.Pkmax, v.Pkmin, v.fa}) {
-      at = PutNumber(at, end, value);
-      *at++ = ',';
+    if (standard) {
+      const StandardCheck check = CheckStandard(designCase);
+      at = PutResultCells(at, v, &check);
+    } else {
+      at = PutResultCells(at, v, nullptr);
     }
-    *at++ = v.overturningOk ? '1' : '0';
-    *at++ = ',';
-    *at++ = v.slidingOk ? '1' : '0';
-    *at++ = ',';
-    *at++ = v.eccentricityOk ? '1' : '0';
     *at++ = '\n';
     if (at >= limit) {
-      write(std::string_view(begin, static_cast<std::size_t>(at - begin)));
+      if (!write(std::string_view(begin, static_cast<std::size_t>(at - begin)))) {
+        return false;
+      }
       at = begin;
     }
 
@@ -120,8 +371,7 @@ void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
       index[k] = 0;
       ranges[k].field->ref(designCase) = ranges[k].values[0];
       if (k == 0) {
-        write(std::string_view(begin, static_cast<std::size_t>(at - begin)));
-        return;
+        return write(std::string_view(begin, static_cast<std::size_t>(at - begin)));
       }
     }
   }

@@ -9,20 +9,66 @@
 #include "cli/arguments.h"
 #include "core/calc_values.h"
 #include "core/design_case.h"
+#include "core/solve.h"
+#include "core/standard_check.h"
 
 namespace wallcheck {
 
 // The json output: {"input": {the 25 fields}, "values": {every working value},
-// "checks": {the three verdicts}}, fields in record order, values in run
-// order, doubles with enough digits to read back the same bits, null for a
-// value that is not finite. Ends with a line end.
-std::string ValuesJson(const DesignCase& designCase, const CalcValues& values);
+// "checks": {the three verdicts}, "standard": {the standard check}}, fields in
+// record order, values in run order, doubles with enough digits to read back
+// the same bits, null for a value that is not finite. Ends with a line end.
+std::string ValuesJson(const DesignCase& designCase, const CalcValues& values,
+                       const StandardCheck& standard);
+
+// A solve as it was asked.
+struct SolveQuery {
+  const DesignField* field = nullptr;
+  double from = 0;
+  double to = 0;
+  CheckMethod method = CheckMethod::kReport;
+};
+
+// The answer of a solve for people: the value (in the shortest text that
+// reads back as the same double, to be passed on with --set), the three
+// checks at it with their limits, and a note when the checks pass and fail
+// more than once across the range. `solved` is the case at the value.
+std::string SolveText(const SolveQuery& query, const SolveResult& result, const DesignCase& solved);
+
+// The answer as json: {"solve": {"for", "from", "to", "method", "found",
+// "value", "crossings"}} and, when found, the members of ValuesJson for the
+// case at the value.
+std::string SolveJson(const SolveQuery& query, const SolveResult& result, const DesignCase& solved);
+
+// The line that says no value passes.
+std::string NoPassingValue(const SolveQuery& query);
+
+// The pieces of a json line, compact, appended to `out`: a number (null when
+// not finite), a string with JSON's escapes, and the objects "values",
+// "checks" and "standard" of ValuesJson with their keys.
+void AppendJsonNumber(std::string& out, double value);
+void AppendJsonString(std::string& out, std::string_view text);
+void AppendValuesMembers(std::string& out, const CalcValues& values);
+void AppendStandardMember(std::string& out, const StandardCheck& standard);
+
+// The CSV columns of one case's results, after the columns that name the case.
+inline constexpr std::string_view kResultColumns =
+    "Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity";
+inline constexpr std::string_view kStandardColumns = "std_Kt,std_Ks,std_e/B,std_ok";
+
+// The cells under kResultColumns, and with `standard` those under
+// kStandardColumns (empty cells but std_ok when the standard check does not
+// apply), comma-separated, no line end. Writes at most kResultCellsBytes.
+inline constexpr std::size_t kResultCellsBytes = 10 * 26 + 8;
+char* PutResultCells(char* at, const CalcValues& values, const StandardCheck* standard);
 
 // The header and the rows of a sweep over `base`, the last range varying
-// fastest, handed to `write` in chunks of some kilobytes. Values only: no
-// report text is built.
-void WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges,
-                const std::function<void(std::string_view)>& write);
+// fastest, handed to `write` in chunks of some kilobytes; with `standard`
+// every row carries the standard check's columns too. Values only: no report
+// text is built. Stops as soon as `write` returns false, and then returns
+// false.
+bool WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,
+                const std::function<bool(std::string_view)>& write);
 
 // The report re-encoded for tools that expect code page 936. Fails only on
 // bytes that are not UTF-8 or when the system has no GB18030 converter.

@@ -2,14 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/section_sketch.h"
 
 namespace wallcheck {
 
-// Writes the canvas as an 8-bit RGB PNG. On failure no file is left behind
-// and the message names the file and the reason.
-[[nodiscard]] std::optional<std::string> WritePngFile(const std::string& path,
-                                                      const SketchCanvas& canvas);
+// The canvas as the bytes of an 8-bit RGB PNG file, rows as the canvas holds
+// them. Fails only when libpng does (out of memory).
+[[nodiscard]] std::optional<std::string> EncodePng(const SketchCanvas& canvas,
+                                                   std::vector<unsigned char>& png);
 
 }  // namespace wallcheck

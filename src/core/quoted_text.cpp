@@ -1,5 +1,6 @@
 #include "core/quoted_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace wallcheck {
@@ -51,41 +52,61 @@ std::size_t Utf8SequenceLength(std::string_view text, char32_t& code) {
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-}  // namespace
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
+// Appends the escaped text, at most `limit` characters of it and then "...";
+// with `quoteMarks`, `"` and `\` are escaped as well.
+void AppendEscaped(std::string& out, std::string_view text, std::size_t limit, bool quoteMarks) {
   std::size_t shown = 0;
   while (!text.empty()) {
-    if (shown == kShownCharacters) {
-      quoted += "...";
+    if (shown == limit) {
+      out += "...";
       break;
     }
     char32_t code = 0;
     const std::size_t length = Utf8SequenceLength(text, code);
     if (length == 0) {
       const auto byte = static_cast<std::uint8_t>(text[0]);
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 0xFu];
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xFu];
       text.remove_prefix(1);
     } else {
-      if (code == '"' || code == '\\') {
-        quoted += '\\';
-        quoted += static_cast<char>(code);
+      if (quoteMarks && (code == '"' || code == '\\')) {
+        out += '\\';
+        out += static_cast<char>(code);
       } else if (IsControl(code)) {
-        quoted += "\\u00";
-        quoted += kHex[code >> 4];
-        quoted += kHex[code & 0xFu];
+        out += "\\u00";
+        out += kHex[code >> 4];
+        out += kHex[code & 0xFu];
       } else {
-        quoted.append(text.substr(0, length));
+        out.append(text.substr(0, length));
       }
       text.remove_prefix(length);
     }
     ++shown;
   }
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  AppendEscaped(quoted, text, kShownCharacters, true);
   quoted += '"';
   return quoted;
+}
+
+std::string QuotedInFull(std::string_view text) {
+  std::string quoted = "\"";
+  AppendEscaped(quoted, text, std::string_view::npos, true);
+  quoted += '"';
+  return quoted;
+}
+
+std::string PrintableLine(std::string_view text, std::size_t maxCharacters) {
+  std::string line;
+  line.reserve(std::min(text.size(), maxCharacters));
+  AppendEscaped(line, text, maxCharacters, false);
+  return line;
 }
 
 }  // namespace wallcheck

@@ -12,4 +12,15 @@ namespace wallcheck {
 // 60 characters are cut there and end in "...".
 std::string Quoted(std::string_view text);
 
+// As Quoted, but never cut: for file names, which a message names in full.
+std::string QuotedInFull(std::string_view text);
+
+// A whole message made one printable line of valid UTF-8: control characters
+// (line ends included) as \u000a, bytes that are not UTF-8 as \xNN, all else
+// as it is, quotes and backslashes included; cut after `maxCharacters`
+// characters with "...". For the last step before a message leaves the
+// program, whatever pieces it was built from.
+std::string PrintableLine(std::string_view text,
+                          std::size_t maxCharacters = std::string_view::npos);
+
 }  // namespace wallcheck

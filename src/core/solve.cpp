@@ -16,8 +16,7 @@ bool AllChecksPass(const DesignCase& designCase, CheckMethod method) {
   return v.overturningOk && v.slidingOk && v.eccentricityOk;
 }
 
-SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& field, double from,
-                                 double to, CheckMethod method) {
+SolveResult FindSmallestPassing(double from, double to, const std::function<bool(double)>& passes) {
   SolveResult result;
   if (!std::isfinite(from) || !std::isfinite(to)) {
     return result;
@@ -25,49 +24,53 @@ SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& fiel
   if (to < from) {
     std::swap(from, to);
   }
-  DesignCase trial = base;
-  // t runs from 0 (the low end) to 1; std::lerp is exact at both ends and
-  // does not overflow across the whole double range.
-  const auto passesAt = [&](double t) {
-    field.ref(trial) = std::lerp(from, to, t);
-    return AllChecksPass(trial, method);
-  };
+  // Points are named by t, from 0 (the low end) to 1. std::lerp is exact at
+  // both ends, does not overflow across the whole double range, and gives
+  // the same value for the same t every time, so the answer is a value that
+  // was actually tried.
+  const auto at = [&](double t) { return std::lerp(from, to, t); };
+  const int steps = from == to ? 0 : kSolveScanSteps;
 
   bool previous = false;
-  double firstPass = -1;  // t of the first passing scan point
-  double lastFail = 0;    // t of the failing point before it
-  for (int i = 0; i <= kSolveScanSteps; ++i) {
-    const double t = static_cast<double>(i) / kSolveScanSteps;
-    const bool passes = passesAt(t);
-    if (i > 0 && passes != previous) {
+  int firstPass = -1;  // scan point where the checks first pass
+  for (int i = 0; i <= steps; ++i) {
+    const bool now = passes(at(static_cast<double>(i) / kSolveScanSteps));
+    if (i > 0 && now != previous) {
       ++result.crossings;
     }
-    if (passes && firstPass < 0) {
-      firstPass = t;
+    if (now && firstPass < 0) {
+      firstPass = i;
     }
-    if (!passes && firstPass < 0) {
-      lastFail = t;
-    }
-    previous = passes;
-    if (from == to) {
-      break;
-    }
+    previous = now;
   }
   if (firstPass < 0) {
     return result;
   }
   result.found = true;
+  double high = static_cast<double>(firstPass) / kSolveScanSteps;
   if (firstPass > 0) {
-    double low = lastFail;
-    double high = firstPass;
-    while (high - low > 1e-6) {
+    double low = static_cast<double>(firstPass - 1) / kSolveScanSteps;
+    while (high - low > kSolveTolerance) {
       const double middle = (low + high) / 2;
-      (passesAt(middle) ? high : low) = middle;
+      // Once the points are as close as the doubles allow, halving no longer
+      // moves them.
+      if (middle <= low || middle >= high || at(middle) == at(low) || at(middle) == at(high)) {
+        break;
+      }
+      (passes(at(middle)) ? high : low) = middle;
     }
-    firstPass = high;
   }
-  result.value = std::lerp(from, to, firstPass);
+  result.value = at(high);
   return result;
+}
+
+SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& field, double from,
+                                 double to, CheckMethod method) {
+  DesignCase trial = base;
+  return FindSmallestPassing(from, to, [&](double value) {
+    field.ref(trial) = value;
+    return AllChecksPass(trial, method);
+  });
 }
 
 }  // namespace wallcheck

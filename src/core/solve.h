@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/design_case.h"
 
 namespace wallcheck {
@@ -19,6 +21,10 @@ bool AllChecksPass(const DesignCase& designCase, CheckMethod method);
 // Points of the scan that precedes the bisection: the range in 1000 equal steps.
 inline constexpr int kSolveScanSteps = 1000;
 
+// Width, as a part of the range, to which the bisection narrows the step in
+// which the checks start to pass.
+inline constexpr double kSolveTolerance = 1e-6;
+
 struct SolveResult {
   bool found = false;  // some value of the range passes
   double value = 0;    // the smallest passing value, when found
@@ -28,13 +34,18 @@ struct SolveResult {
   int crossings = 0;
 };
 
-// The smallest value of `field` in the range between `from` and `to` (in
-// either order) at which all three checks of `method` pass, the other fields
-// as in `base`. The range is scanned in kSolveScanSteps equal steps from its
-// low end; the first step from failing to passing is then bisected until it
-// is at most 1e-6 of the range wide, and its passing end is the answer. When
-// the low end passes, it is the answer. Not found for a range whose ends are
-// not finite.
+// The smallest value x between `from` and `to` (in either order) for which
+// `passes(x)` holds. The range is scanned at kSolveScanSteps + 1 equally
+// spaced points from its low end; the first step from failing to passing is
+// then bisected until it is at most kSolveTolerance of the range wide, and
+// its passing end is the answer, a value at which `passes` was seen to hold.
+// When the low end passes, it is the answer. A passing stretch narrower than
+// a scan step can be missed. Not found for a range whose ends are not finite.
+SolveResult FindSmallestPassing(double from, double to, const std::function<bool(double)>& passes);
+
+// The smallest value of `field` in the range at which all three checks of
+// `method` pass, the other fields as in `base`; FindSmallestPassing over
+// AllChecksPass.
 SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& field, double from,
                                  double to, CheckMethod method);
 

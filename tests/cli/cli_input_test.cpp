@@ -1,10 +1,23 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/atomic_file.h"
+#include "cli/batch.h"
+#include "cli/command_line.h"
+#include "core/calculation.h"
+#include "core/standard_check.h"
 
 namespace wallcheck {
 namespace {
@@ -123,6 +136,350 @@ TEST(SweepPlanTest, RefusesBadRangesWithoutLongWork) {
     EXPECT_NE(error->find(c.message), std::string::npos) << *error;
     EXPECT_TRUE(ranges.empty());
   }
+}
+
+std::optional<std::string> Parse(std::vector<std::string_view> args, CommandLine& line) {
+  return ParseCommandLine(args, line);
+}
+
+TEST(CommandLineTest, ReadsEachCommandsOptionsInEitherSpelling) {
+  CommandLine line;
+  ASSERT_EQ(Parse({"--case", "-", "--set=B3=1200", "--set", "q=1", "--format=json"}, line),
+            std::nullopt);
+  EXPECT_EQ(line.command, Command::kCheck);
+  EXPECT_EQ(line.caseFile, "-");
+  EXPECT_EQ(line.settings, (std::vector<std::string>{"B3=1200", "q=1"}));
+  EXPECT_EQ(line.format, "json");
+
+  ASSERT_EQ(Parse({"sweep", "--vary", "B3=1:2:1", "--vary=H4=1:3:1", "--standard"}, line),
+            std::nullopt);
+  EXPECT_EQ(line.command, Command::kSweep);
+  EXPECT_EQ(line.varies.size(), 2u);
+  EXPECT_TRUE(line.standard);
+
+  ASSERT_EQ(Parse({"batch", "cases.jsonl", "--format", "csv", "--no-standard"}, line),
+            std::nullopt);
+  EXPECT_EQ(line.batchInput, "cases.jsonl");
+  EXPECT_TRUE(line.noStandard);
+  ASSERT_EQ(Parse({"batch", "--", "-odd-name"}, line), std::nullopt);
+  EXPECT_EQ(line.batchInput, "-odd-name");
+
+  ASSERT_EQ(Parse({"solve", "--for", "B3", "--range", "-5:5", "--standard"}, line), std::nullopt);
+  EXPECT_EQ(line.solveRange, "-5:5");  // a value may start with '-'
+
+  for (const auto& args : {std::vector<std::string_view>{"--help"},
+                           std::vector<std::string_view>{"sweep", "--bogus", "-h"},
+                           std::vector<std::string_view>{"--format", "xml", "--help"}}) {
+    ASSERT_EQ(Parse(args, line), std::nullopt);
+    EXPECT_EQ(line.command, Command::kHelp);
+  }
+}
+
+TEST(CommandLineTest, RefusesWhatACommandDoesNotTake) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--case"}, "--case needs a value"},
+      {{"--case", "a", "--case", "b"}, "--case given twice"},
+      {{"--format", "csv"}, "--format \"csv\": expected report, json or standard"},
+      {{"batch", "--format", "report"}, "--format \"report\": expected json or csv"},
+      {{"solve", "--for", "B3", "--range", "1:2", "--format", "csv"}, "expected text or json"},
+      {{"--vary", "B3=1:2:1"}, "--vary is not an option of the report"},
+      {{"sweep", "--sketch", "a.png"}, "--sketch is not an option of sweep"},
+      {{"batch", "--standard"}, "--standard is not an option of batch"},
+      {{"sweep", "--standard=1", "--vary", "B3=1:2:1"}, "--standard takes no value"},
+      {{"--format", "json", "batch"}, "--format before batch: the word batch comes first"},
+      {{"sweep"}, "sweep: --vary is required"},
+      {{"solve", "--for", "B3"}, "solve: --range is required"},
+      {{"solve", "--range", "1:2"}, "solve: --for is required"},
+      {{"batch", "a", "b"}, "unexpected argument \"b\""},
+      {{"batch", "--case", "-"}, "standard input can hold the batch or the --case file"},
+      {{"extra"}, "unexpected argument \"extra\""},
+      {{"--format", "json", "--encoding", "gb18030"}, "json is UTF-8"},
+      {{"--sketch", "a.png"}, "--sketch needs --panel WxH"},
+      {{"--unknown\x1b[2J"}, "unknown option \"--unknown\\u001b[2J\""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    const auto error = Parse(c.args, line);
+    ASSERT_TRUE(error.has_value()) << c.message;
+    EXPECT_NE(error->find(c.message), std::string::npos) << "got: " << *error;
+  }
+  // Standard input can feed the case file when the batch comes from a file.
+  CommandLine line;
+  EXPECT_EQ(Parse({"batch", "cases.jsonl", "--case", "-"}, line), std::nullopt);
+}
+
+TEST(SolveArgumentsTest, ReadsAFieldAndTwoNumbers) {
+  const DesignField* field = nullptr;
+  ASSERT_EQ(ReadSolveField("B3", field), std::nullopt);
+  EXPECT_EQ(field, FindDesignField("B3"));
+  EXPECT_NE(ReadSolveField("b3", field)->find("--for \"b3\": unknown field"), std::string::npos);
+
+  double from = 0;
+  double to = 0;
+  ASSERT_EQ(ReadSolveRange(" 3000 :-1e3", from, to), std::nullopt);
+  EXPECT_EQ(from, 3000);
+  EXPECT_EQ(to, -1000);
+  for (const char* bad : {"", "1", "1:", ":2", "1:2:3", "a:2", "1:nan", "1:inf"}) {
+    const auto error = ReadSolveRange(bad, from, to);
+    ASSERT_TRUE(error.has_value()) << bad;
+    EXPECT_NE(error->find("--range"), std::string::npos) << *error;
+  }
+}
+
+// A stream handed out in pieces of at most `piece` bytes, as a pipe would.
+LineReader::ReadFunction Pieces(const std::string& bytes, std::size_t piece) {
+  auto offset = std::make_shared<std::size_t>(0);
+  return [bytes, piece, offset](char* buffer, std::size_t size) -> long {
+    const std::size_t n = std::min({size, piece, bytes.size() - *offset});
+    std::memcpy(buffer, bytes.data() + *offset, n);
+    *offset += n;
+    return static_cast<long>(n);
+  };
+}
+
+std::vector<std::string> ReadLines(const std::string& bytes, std::size_t piece, std::size_t maxLine,
+                                   std::size_t chunk) {
+  LineReader reader(Pieces(bytes, piece), maxLine, chunk);
+  std::vector<std::string> lines;
+  std::string_view line;
+  for (int guard = 0; guard < 1000; ++guard) {
+    switch (reader.Next(line)) {
+      case LineReader::Status::kLine:
+        lines.emplace_back(line);
+        break;
+      case LineReader::Status::kTooLong:
+        lines.emplace_back("<too long>");
+        break;
+      case LineReader::Status::kEnd:
+        return lines;
+      case LineReader::Status::kError:
+        lines.emplace_back("<error>");
+        return lines;
+    }
+  }
+  ADD_FAILURE() << "the reader did not end";
+  return lines;
+}
+
+TEST(LineReaderTest, SplitsAtLineEndsWhateverThePiecesAndSkipsLongLines) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  };
+  const std::string eight(8, 'x');
+  const std::string nine(9, 'y');
+  const Case cases[] = {
+      {"empty stream", "", {}},
+      {"one line end", "\n", {""}},
+      {"last line without an end", "a\nb", {"a", "b"}},
+      {"blank lines kept", "a\n\n\nb\n", {"a", "", "", "b"}},
+      {"carriage return kept", "a\r\nb\r\n", {"a\r", "b\r"}},
+      {"line at the limit", eight + "\n" + eight, {eight, eight}},
+      {"line over the limit", "a\n" + nine + "\nb\n", {"a", "<too long>", "b"}},
+      {"long last line", "a\n" + nine + nine, {"a", "<too long>"}},
+      {"long line then end", nine + nine + nine + "\n", {"<too long>"}},
+      {"NUL is a byte", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+  };
+  for (const Case& c : cases) {
+    // A limit of 8 bytes and chunks of 4 put every boundary somewhere else.
+    for (const std::size_t piece : {1u, 3u, 4u, 1000u}) {
+      EXPECT_EQ(ReadLines(c.bytes, piece, 8, 4), c.lines) << c.name << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST(LineReaderTest, ReportsAFailedRead) {
+  int calls = 0;
+  LineReader reader([&calls](char* buffer, std::size_t) -> long {
+    if (calls++ == 0) {
+      std::memcpy(buffer, "ok\npart", 7);
+      return 7;
+    }
+    errno = EIO;
+    return -1;
+  });
+  std::string_view line;
+  ASSERT_EQ(reader.Next(line), LineReader::Status::kLine);
+  EXPECT_EQ(line, "ok");
+  EXPECT_EQ(reader.Next(line), LineReader::Status::kError);
+  EXPECT_EQ(reader.errorNumber(), EIO);
+}
+
+TEST(BatchLineTest, AnswersEachLineWithItsCaseOrItsError) {
+  DesignCase base;
+  base.calcParams.mu = 0.35;  // as --set would
+  const BatchOptions json;
+  std::string out;
+  EXPECT_TRUE(AppendBatchLine(out, 7, R"({"WallSection": {"B3": 1200}})", false, base, json));
+  ASSERT_EQ(out.back(), '\n');
+  const auto line = nlohmann::json::parse(out);
+  EXPECT_EQ(line.at("line"), 7);
+  DesignCase expected = base;
+  expected.wallSection.B3 = 1200;
+  const CalcValues v = CalculateValues(expected);
+  EXPECT_EQ(line.at("values").at("Ks").get<double>(), v.Ks);
+  EXPECT_EQ(line.at("values").size(), CalcValueFields().size());
+  EXPECT_EQ(line.at("checks").at("sliding").get<bool>(), v.slidingOk);
+  EXPECT_EQ(line.at("standard").at("applicable").get<bool>(), CheckStandard(expected).applicable);
+
+  struct Case {
+    std::string line;
+    bool tooLong;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", false, "an empty line"},
+      {" \t\r", false, "an empty line"},
+      {"{\"B3\": 1", false, "column 8: syntax error"},
+      {"{\"B3\": 1}, 2", false, "column 10: syntax error"},
+      {"{\"gama\": 18}", false, "unknown field"},
+      {std::string("{\"B3\": 1}\0", 10), false, "column 10: a NUL byte"},
+      {"{\"g\xff\": 1}", false, "g\\xff"},  // one line of valid UTF-8
+      {"{}", true, "the line is longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    for (const bool csv : {false, true}) {
+      BatchOptions options;
+      options.csv = csv;
+      out.clear();
+      EXPECT_FALSE(AppendBatchLine(out, 3, c.line, c.tooLong, base, options)) << c.error;
+      ASSERT_EQ(out.back(), '\n');
+      EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+      if (csv) {
+        EXPECT_TRUE(out.starts_with("3,,,,,,,,,,,,,,\"")) << out;
+        EXPECT_NE(out.find(c.error), std::string::npos) << out;
+      } else {
+        const auto error = nlohmann::json::parse(out);
+        EXPECT_EQ(error.at("line"), 3);
+        EXPECT_NE(error.at("error").get<std::string>().find(c.error), std::string::npos) << out;
+      }
+    }
+  }
+}
+
+TEST(BatchLineTest, CsvRowsHaveTheHeadersColumns) {
+  const DesignCase base;
+  for (const bool standard : {false, true}) {
+    BatchOptions options;
+    options.csv = true;
+    options.standard = standard;
+    const std::string header = BatchHeader(options);
+    std::string good;
+    std::string bad;
+    AppendBatchLine(good, 1, "{}", false, base, options);
+    AppendBatchLine(bad, 2, "{", false, base, options);
+    const auto columns = [](const std::string& row) {
+      std::size_t commas = 0;
+      bool quoted = false;
+      for (const char ch : row) {
+        quoted ^= ch == '"';
+        commas += ch == ',' && !quoted;
+      }
+      return commas + 1;
+    };
+    EXPECT_EQ(columns(header), standard ? 15u : 11u);
+    EXPECT_EQ(columns(good), columns(header)) << good;
+    EXPECT_EQ(columns(bad), columns(header)) << bad;
+    EXPECT_TRUE(good.starts_with("1,")) << good;
+    EXPECT_TRUE(good.ends_with(",\n")) << good;  // no error
+  }
+}
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("wallcheck_atomic_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(AtomicFileTest, ReplacesOnlyOnCommitAndKeepsThePermissions) {
+  std::ofstream(Path("f.png")) << "old";
+  ::chmod(Path("f.png").c_str(), 0640);
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.Prepare(Path("f.png"), "new"), std::nullopt);
+    EXPECT_EQ(Read(Path("f.png")), "old");  // nothing visible before the commit
+    EXPECT_EQ(Names(), std::vector<std::string>{"f.png"});
+    ASSERT_EQ(file.Commit(), std::nullopt);
+  }
+  EXPECT_EQ(Read(Path("f.png")), "new");
+  struct stat status {};
+  ASSERT_EQ(::stat(Path("f.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"f.png"});
+}
+
+TEST_F(AtomicFileTest, WithoutACommitNothingChangesAndNothingIsLeft) {
+  std::ofstream(Path("f.png")) << "old";
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.Prepare(Path("f.png"), "new"), std::nullopt);
+  }
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.Prepare(Path("g.png"), "new"), std::nullopt);
+    file.Discard();
+  }
+  EXPECT_EQ(Read(Path("f.png")), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"f.png"});
+}
+
+TEST_F(AtomicFileTest, FollowsALinkWritesDevicesInPlaceAndRefusesFolders) {
+  std::ofstream(Path("target.png")) << "old";
+  std::filesystem::create_symlink(Path("target.png"), Path("link.png"));
+  AtomicFile file;
+  ASSERT_EQ(file.Prepare(Path("link.png"), "new"), std::nullopt);
+  ASSERT_EQ(file.Commit(), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.png")));
+  EXPECT_EQ(Read(Path("target.png")), "new");
+
+  ASSERT_EQ(file.Prepare("/dev/null", "bytes"), std::nullopt);
+  EXPECT_EQ(file.Commit(), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  const auto full = file.Prepare("/dev/full", "bytes");
+  ASSERT_TRUE(full.has_value());
+  EXPECT_NE(full->find("cannot write \"/dev/full\": No space left on device"), std::string::npos)
+      << *full;
+
+  std::filesystem::create_directory(Path("folder"));
+  const auto folder = file.Prepare(Path("folder"), "bytes");
+  ASSERT_TRUE(folder.has_value());
+  EXPECT_NE(folder->find("Is a directory"), std::string::npos) << *folder;
+  const auto missing = file.Prepare(Path("no/such/f.png"), "bytes");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_NE(missing->find("No such file or directory"), std::string::npos) << *missing;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "link.png", "target.png"}));
 }
 
 }  // namespace

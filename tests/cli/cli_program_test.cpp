@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <png.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,16 +19,23 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
+#include "cli/batch.h"
+#include "cli/command_line.h"
 #include "core/calculation.h"
+#include "core/case_file.h"
+#include "core/format_number.h"
+#include "core/quoted_text.h"
 #include "core/section_sketch.h"
+#include "core/solve.h"
+#include "core/standard_check.h"
 #include "core/wall_state.h"
-
-extern char** environ;
 
 namespace wallcheck {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 struct CliRun {
   int status = -1;  // exit status, or -1 when the program did not exit normally
@@ -45,6 +54,31 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Where the program reads and writes, and what limits it runs under.
+struct Io {
+  std::string in;           // standard input's bytes (a file)
+  std::string out;          // standard output's file; empty: a file read back
+  int cpuSeconds = 0;       // a CPU-time limit when not 0
+  bool closedPipe = false;  // standard output a pipe nobody reads, SIGPIPE ignored
+  long fileBytes = 0;       // a limit on the size of files written when not 0
+};
+
+Io Input(std::string bytes) {
+  Io io;
+  io.in = std::move(bytes);
+  return io;
+}
+
+// Standard output on a full disk, and CPU time for a first chunk of work but
+// far too little for all of a long sweep or batch.
+Io FullDisk(std::string in = {}) {
+  Io io;
+  io.in = std::move(in);
+  io.out = "/dev/full";
+  io.cpuSeconds = 1;
+  return io;
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,15 +94,11 @@ class CliTest : public ::testing::Test {
 
   // Standard output and error go to files, so that nothing can block on a
   // full pipe however much the program writes.
-  CliRun RunCli(const std::vector<std::string>& args) const {
-    const std::string outPath = Path("stdout").string();
+  CliRun RunCli(const std::vector<std::string>& args, const Io& io = {}) const {
+    const std::string inPath = Path("stdin").string();
+    const std::string outPath = io.out.empty() ? Path("stdout").string() : io.out;
     const std::string errPath = Path("stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    WriteBytes(inPath, io.in);
     std::vector<std::string> argStore = {WALLCHECK_CLI};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -76,20 +106,58 @@ class CliTest : public ::testing::Test {
       argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    pid_t pid = 0;
     CliRun run;
-    const int spawned = posix_spawn(&pid, WALLCHECK_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int in = open(inPath.c_str(), O_RDONLY);
+      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+        _exit(127);
+      }
+      if (io.closedPipe) {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) {
+          _exit(127);
+        }
+        close(ends[0]);
+        signal(SIGPIPE, SIG_IGN);  // kept across exec: writes fail with EPIPE
+      }
+      if (io.fileBytes > 0) {
+        const rlimit limit{static_cast<rlim_t>(io.fileBytes), static_cast<rlim_t>(io.fileBytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG
+      }
+      if (io.cpuSeconds > 0) {
+        const rlimit limit{static_cast<rlim_t>(io.cpuSeconds), static_cast<rlim_t>(io.cpuSeconds)};
+        setrlimit(RLIMIT_CPU, &limit);
+      }
+      execv(WALLCHECK_CLI, argv.data());
+      _exit(127);
+    }
+    if (pid < 0) {
       ADD_FAILURE() << "cannot start " << WALLCHECK_CLI;
       return run;
     }
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadBytes(outPath);
+    run.out = io.out.empty() && !io.closedPipe ? ReadBytes(outPath) : "";
     run.err = ReadBytes(errPath);
     return run;
+  }
+
+  // The names in the test's folder, apart from the runner's own files.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "stdin" && name != "stdout" && name != "stderr") {
+        names.push_back(name);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path dir_;
@@ -156,7 +224,7 @@ TEST_F(CliTest, JsonHoldsTheRunsValuesAndNullForNonFinite) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty());
     EXPECT_EQ(run.out.back(), '\n');
-    const auto json = nlohmann::json::parse(run.out);
+    const auto json = nlohmann::ordered_json::parse(run.out);
 
     DesignCase designCase;
     designCase.wallSection.B3 = 1100;
@@ -242,17 +310,18 @@ TEST_F(CliTest, BadInputGetsOneLineAndExitStatusTwo) {
   const Case cases[] = {
       {{"--bogus"}, "--bogus"},
       {{"extra"}, "extra"},
-      {{"--format", "xml"}, "--format: xml not in {report,json}"},
-      {{"--encoding", "latin1"}, "--encoding: latin1"},
+      {{"--format", "xml"}, "--format \"xml\": expected report, json or standard"},
+      {{"--encoding", "latin1"}, "--encoding \"latin1\": expected utf-8 or gb18030"},
       {{"--format", "json", "--encoding", "gb18030"}, "--encoding gb18030 applies to the report"},
       {{"--set", "gama=1"}, "--set \"gama=1\": unknown field \"gama\""},
       {{"--set", "B3=12a"}, "--set \"B3=12a\": \"12a\" is not a number"},
       {{"--set", "B3"}, "--set \"B3\": expected NAME=VALUE"},
-      {{"--case", dir + "/missing.json"}, "missing.json: No such file or directory"},
+      {{"--case", dir + "/missing.json"}, "missing.json\": No such file or directory"},
       {{"--case", dir}, "Is a directory"},
-      {{"--case", ""}, "--case: cannot open : No such file or directory"},
-      {{"--case", dir + "/syntax.json"}, "syntax.json: line 3, column 8: syntax error"},
-      {{"--case", dir + "/unknown.json"}, "unknown.json: unknown field \"gama\" in group FillSoil"},
+      {{"--case", ""}, "--case: cannot open \"\": No such file or directory"},
+      {{"--case", dir + "/syntax.json"}, "syntax.json\": line 3, column 8: syntax error"},
+      {{"--case", dir + "/unknown.json"},
+       "unknown.json\": unknown field \"gama\" in group FillSoil"},
       {{"--case", dir + "/text.json"}, "field B3: expected a number, found the text \"wide\""},
       {{"sweep"}, "--vary is required"},
       {{"sweep", "--vary", "B3=1:2:0"}, "STEP must not be 0"},
@@ -266,8 +335,6 @@ TEST_F(CliTest, BadInputGetsOneLineAndExitStatusTwo) {
       {{"--sketch", dir + "/s.png", "--panel", "20"}, "--panel \"20\": expected WIDTHxHEIGHT"},
       {{"--sketch", dir + "/s.png", "--panel", "0x20"}, "--panel \"0x20\""},
       {{"--sketch", dir + "/s.png", "--panel", "20x10001"}, "--panel \"20x10001\""},
-      {{"--sketch", dir + "/no/such/dir/s.png", "--panel", "20x20"},
-       "--sketch: cannot write " + dir + "/no/such/dir/s.png: No such file or directory"},
       {{"--sketch", dir + "/s.png", "--panel", "20x20", "--set", "B3=?"}, "\"?\" is not a number"},
   };
   for (const Case& c : cases) {
@@ -344,6 +411,613 @@ TEST_F(CliTest, SketchIsTheCoresPanelAsAnRgbPng) {
   const DecodedPng widePng = DecodePng(Path("flat.png"));
   ASSERT_EQ(widePng.rgb.size(), 300u * 120u * 3u);
   EXPECT_TRUE(std::equal(widePng.rgb.begin(), widePng.rgb.end(), wide.data()));
+}
+
+// One line of valid UTF-8 without control characters: the escaping is its
+// own identity on such a line.
+bool OnePrintableLine(const std::string& err) {
+  return !err.empty() && err.back() == '\n' &&
+         PrintableLine(err.substr(0, err.size() - 1)) == err.substr(0, err.size() - 1);
+}
+
+TEST_F(CliTest, HostileInputIsRefusedInOneEscapedLine) {
+  WriteBytes(Path("nul.json"), std::string("{\"B3\": 1200}\0, \"H4\": 1}"sv));
+  WriteBytes(Path("latin1.json"), "{\"\xe9paisseur\": 1}");
+  WriteBytes(Path("escape.json"), "{\"\x1b[2J\": 1}");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string in;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"NUL after the object", {"--case", Path("nul.json").string()}, "", "column 13: a NUL byte"},
+      {"NUL on standard input", {"--case", "-"}, std::string("{}\0{", 4), "a NUL byte"},
+      {"escape in --set", {"--set", "\x1b[2J=1"}, "", "unknown field \"\\u001b[2J\""},
+      {"invalid UTF-8 in --set", {"--set", "B3=\xff\xfe"}, "", "\"\\xff\\xfe\" is not a number"},
+      {"invalid UTF-8 in a file",
+       {"--case", Path("latin1.json").string()},
+       "",
+       "last read: '\"\\xe9p'"},
+      {"escape in a file",
+       {"--case", Path("escape.json").string()},
+       "",
+       "control character U+001B"},
+      {"escape in a file name", {"--case", "\x1b]0;title\x07"}, "", "\"\\u001b]0;title\\u0007\""},
+      {"escape in an option", {"--\x1b[31m"}, "", "unknown option \"--\\u001b[31m\""},
+      {"line end in a value", {"--format", "json\nreport"}, "", "\"json\\u000areport\""},
+      {"escape in a solve range", {"solve", "--for", "B3", "--range", "1:\x1b"}, "", "\\u001b"},
+      {"escape in a batch file name",
+       {"batch",
+        "\x9b"
+        "2J"},
+       "",
+       "\\x9b2J"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args, Input(c.in));
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_TRUE(OnePrintableLine(run.err)) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos)
+        << c.name << "\n  expected: " << c.message << "\n  got: " << run.err;
+  }
+  // The parser's message quotes the token it stopped at, however long: the
+  // line is cut short, here and in a batch's error line.
+  const std::string longToken = "{\"B3\": \"" + std::string(100000, 'a');
+  WriteBytes(Path("long.json"), longToken);
+  const CliRun single = RunCli({"--case", Path("long.json").string()});
+  EXPECT_EQ(single.status, 2);
+  EXPECT_TRUE(OnePrintableLine(single.err));
+  EXPECT_LT(single.err.size(), 1100u);
+  EXPECT_TRUE(single.err.ends_with("...\n"));
+  const CliRun batch = RunCli({"batch", "--no-standard"}, Input(longToken));
+  EXPECT_EQ(batch.status, 2);
+  EXPECT_LT(batch.out.size(), 1100u);
+  EXPECT_TRUE(batch.out.ends_with("...\"}\n")) << batch.out.substr(0, 100);
+}
+
+TEST_F(CliTest, CaseFromStandardInputIsTheCaseFromAFile) {
+  const std::string file = R"({"WallSection": {"B3": 1250}, "q": 5})";
+  WriteBytes(Path("case.json"), R"({"WallSection": {"B3": 1250}, "CalcParams": {"q": 5}})");
+  const CliRun fromFile = RunCli({"--case", Path("case.json").string(), "--format", "json"});
+  const CliRun fromStdin =
+      RunCli({"--case", "-", "--format", "json"},
+             Input(R"({"WallSection": {"B3": 1250}, "CalcParams": {"q": 5}})"));
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
+  EXPECT_EQ(fromStdin.out, fromFile.out);
+  const CliRun bad = RunCli({"--case", "-"}, Input(file));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--case standard input: field q next to groups"), std::string::npos)
+      << bad.err;
+}
+
+// Output that cannot be written is a failure of its own, status 1, reported
+// at the first failed write: a long sweep or batch does not run on. The CPU
+// limit of one second is far below what the whole work takes (ten million
+// sweep rows, a million batch lines: some seconds each) and far above what
+// the first chunk takes.
+TEST_F(CliTest, OutputThatCannotBeWrittenIsStatusOneAtTheFirstWrite) {
+  std::string manyLines;
+  for (int i = 0; i < 1000000; ++i) {
+    manyLines += "{\"B3\": " + std::to_string(1000 + i % 1000) + "}\n";
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string in;
+  };
+  const Case cases[] = {
+      {"report", {}, ""},
+      {"json", {"--format", "json"}, ""},
+      {"standard check", {"--format", "standard"}, ""},
+      {"help", {"--help"}, ""},
+      {"sweep", {"sweep", "--vary", "B3=1:10000:1", "--vary", "H4=1:1000:1", "--standard"}, ""},
+      {"batch", {"batch"}, manyLines},
+      {"batch csv", {"batch", "-", "--format", "csv"}, manyLines},
+      {"solve", {"solve", "--for", "B3", "--range", "500:3000"}, ""},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args, FullDisk(c.in));
+    EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, "wallcheck-cli: cannot write to standard output: No space left on device\n")
+        << c.name;
+    // A reader gone away (| head) with SIGPIPE ignored: the same, for EPIPE.
+    Io closed = FullDisk(c.in);
+    closed.out.clear();
+    closed.closedPipe = true;
+    const CliRun piped = RunCli(c.args, closed);
+    EXPECT_EQ(piped.status, 1) << c.name << ": " << piped.err;
+    EXPECT_EQ(piped.err, "wallcheck-cli: cannot write to standard output: Broken pipe\n") << c.name;
+  }
+}
+
+TEST_F(CliTest, SketchReplacesTheOldFileOnlyWhenEverythingElseSucceeded) {
+  const std::string sketch = Path("wall.png").string();
+  WriteBytes(sketch, "the old sketch");
+  const auto keptAfter = [&](const char* name, int status, const CliRun& run) {
+    EXPECT_EQ(run.status, status) << name << ": " << run.err;
+    EXPECT_EQ(ReadBytes(sketch), "the old sketch") << name;
+    EXPECT_EQ(Names(), std::vector<std::string>{"wall.png"}) << name;  // no temporary file left
+  };
+  keptAfter("report to a full disk", 1,
+            RunCli({"--sketch", sketch, "--panel", "40x30"}, FullDisk()));
+  keptAfter("bad input", 2, RunCli({"--sketch", sketch, "--panel", "40x30", "--set", "B3=x"}));
+  keptAfter("bad panel", 2, RunCli({"--sketch", sketch, "--panel", "40x0"}));
+  Io small;
+  small.fileBytes = 1000;  // room for a message, not for a sketch of some kilobytes
+  const CliRun tooBig = RunCli({"--sketch", sketch, "--panel", "400x300"}, small);
+  keptAfter("sketch write failing", 1, tooBig);
+  EXPECT_EQ(tooBig.out, "");
+  EXPECT_NE(tooBig.err.find("File too large"), std::string::npos) << tooBig.err;
+
+  const CliRun missing =
+      RunCli({"--sketch", Path("no/such/wall.png").string(), "--panel", "40x30"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");  // the report waits for the sketch
+  EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+
+  const CliRun written = RunCli({"--sketch", sketch, "--panel", "40x30"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, GoldenReport());
+  EXPECT_EQ(DecodePng(sketch).width, 40u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"wall.png"});
+}
+
+// A process killed while its report is on the way (here: blocked on a full
+// pipe) has prepared its sketch but not put it in place: the old file stays
+// and nothing is left beside it.
+TEST_F(CliTest, KilledProcessLeavesTheOldSketchAndNoTemporaryFile) {
+  const std::string sketch = Path("wall.png").string();
+  WriteBytes(sketch, "the old sketch");
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  // Fill the pipe, so that the program's first write blocks.
+  fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+  const std::string filler(4096, 'x');
+  while (write(pipeEnds[1], filler.data(), filler.size()) > 0) {
+  }
+  fcntl(pipeEnds[1], F_SETFL, 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeEnds[1], 1);
+    close(pipeEnds[0]);
+    execl(WALLCHECK_CLI, WALLCHECK_CLI, "--sketch", sketch.c_str(), "--panel", "400x300",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(pipeEnds[1]);
+  // Wait until the program sleeps in its write to the pipe.
+  const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+  const auto blocked = [&wchan] { return ReadBytes(wchan).ends_with("pipe_write"); };
+  for (int i = 0; i < 500 && !blocked(); ++i) {
+    usleep(10000);
+  }
+  EXPECT_TRUE(blocked()) << ReadBytes(wchan);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(pipeEnds[0]);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(sketch), "the old sketch");
+  EXPECT_EQ(Names(), std::vector<std::string>{"wall.png"});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The json "standard" object against the core's check: its keys in order,
+// each value the same or null where not finite, the verdicts and the notes.
+// Holds whether the check applies to the case or not.
+void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck& check,
+                        const std::string& context) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) {
+    keys.push_back(key);
+  }
+  std::vector<std::string> expectedKeys = {"applicable"};
+  if (!check.applicable) {
+    expectedKeys.emplace_back("reason");
+  }
+  for (const StandardValueField& field : StandardValueFields()) {
+    expectedKeys.emplace_back(field.name);
+  }
+  expectedKeys.emplace_back("checks");
+  expectedKeys.emplace_back("notes");
+  EXPECT_EQ(keys, expectedKeys) << context;
+  EXPECT_EQ(json.at("applicable").get<bool>(), check.applicable) << context;
+  if (!check.applicable) {
+    EXPECT_EQ(json.at("reason").get<std::string>(), check.reason) << context;
+  }
+  for (const StandardValueField& field : StandardValueFields()) {
+    const double value = check.*field.member;
+    const auto& read = json.at(std::string(field.name));
+    if (std::isfinite(value)) {
+      EXPECT_EQ(read.get<double>(), value) << context << ": " << field.name;
+    } else {
+      EXPECT_TRUE(read.is_null()) << context << ": " << field.name;
+    }
+  }
+  EXPECT_EQ(json.at("checks").at("overturning").get<bool>(), check.overturningOk) << context;
+  EXPECT_EQ(json.at("checks").at("sliding").get<bool>(), check.slidingOk) << context;
+  EXPECT_EQ(json.at("checks").at("eccentricity").get<bool>(), check.eccentricityOk) << context;
+  EXPECT_EQ(json.at("notes").get<std::vector<std::string>>(), check.notes) << context;
+}
+
+TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> settings;
+  };
+  // Applicable or not, whatever the core's check says of these cases.
+  const Case cases[] = {
+      {"defaults", {}},
+      {"cohesionless fill with a load", {"c=0", "q=10"}},
+      {"no retained height", {"H1=0", "H2=0", "H3=0", "H4=0"}},
+      {"fill steeper than its friction", {"beta=40"}},
+  };
+  for (const Case& c : cases) {
+    DesignCase designCase;
+    std::vector<std::string> args = {"--format", "json"};
+    for (const std::string& setting : c.settings) {
+      ASSERT_EQ(ApplySetting(setting, designCase), std::nullopt);
+      args.push_back("--set");
+      args.push_back(setting);
+    }
+    std::string text;
+    const StandardCheck check = CheckStandard(designCase, &text);
+
+    const CliRun json = RunCli(args);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto read = nlohmann::ordered_json::parse(json.out);
+    ExpectStandardJson(read.at("standard"), check, c.name);
+    EXPECT_EQ(read.at("values").size(), CalcValueFields().size());  // the old keys stay
+
+    args[1] = "standard";
+    const CliRun utf8 = RunCli(args);
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out, text) << c.name;
+    args.insert(args.end(), {"--encoding", "gb18030"});
+    const CliRun gb = RunCli(args);
+    ASSERT_EQ(gb.status, 0) << gb.err;
+    EXPECT_EQ(Gb18030ToUtf8(gb.out), text) << c.name;
+  }
+
+  const CliRun sweep =
+      RunCli({"sweep", "--vary", "B3=1000:1200:200", "--standard", "--set", "c=0"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const std::vector<std::string> rows = Lines(sweep.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0],
+            "B3,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,"
+            "std_Kt,std_Ks,std_e/B,std_ok");
+  DesignCase last;
+  last.fillSoil.c = 0;
+  last.wallSection.B3 = 1200;
+  const StandardCheck check = CheckStandard(last);
+  std::vector<std::string> cells;
+  std::istringstream row(rows[2]);
+  for (std::string cell; std::getline(row, cell, ',');) {
+    cells.push_back(cell);
+  }
+  cells.resize(14);
+  const auto number = [](const std::string& cell) {
+    double value = 0;
+    std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    return value;
+  };
+  if (check.applicable) {
+    EXPECT_EQ(number(cells[10]), check.Kt);
+    EXPECT_EQ(number(cells[11]), check.Ks);
+    EXPECT_EQ(number(cells[12]), std::fabs(check.e) / check.B);
+  } else {
+    EXPECT_EQ(cells[10] + cells[11] + cells[12], "");
+  }
+  EXPECT_EQ(cells[13], check.AllPass() ? "1" : "0");
+}
+
+// Ten thousand lines of every kind, good and bad, in one batch; each answer
+// is the core's for that line, and a sample of them is what a single run of
+// the program says.
+TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
+  std::vector<std::string> input;
+  unsigned state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % 1000;
+  };
+  for (int i = 0; i < 10000; ++i) {
+    const unsigned kind = next() % 20;
+    const std::string b3 = std::to_string(800 + next() * 2);
+    const std::string h4 = std::to_string(3000 + next() * 3) + "." + std::to_string(next());
+    const std::string mu = "0." + std::to_string(200 + next() % 300);
+    switch (kind) {
+      case 0:
+        input.push_back("{\"B3\": " + b3 + ", \"H4\"");  // cut short
+        break;
+      case 1:
+        input.push_back("{\"gama\": 18}");
+        break;
+      case 2:
+        input.push_back("{\"mu\": \"" + mu + "\"}");
+        break;
+      case 3:
+        input.push_back("");
+        break;
+      case 4:
+        input.push_back("{\"B3\": 1e999}");
+        break;
+      case 5:
+        input.push_back(std::string("{\"B3\": 1}\0", 10));
+        break;
+      case 6:
+        input.push_back("{\"WallSection\": {\"B3\": " + b3 + ", \"H4\": " + h4 +
+                        "}, \"CalcParams\": {\"mu\": " + mu + "}}\r");
+        break;
+      case 7:
+        input.push_back("{\"psi\": " + std::to_string(next() % 45) +
+                        ", \"c\": 0, \"q\": " + std::to_string(next() % 50) + "}");
+        break;
+      default:
+        input.push_back("{\"B3\": " + b3 + ", \"H4\": " + h4 + ", \"mu\": " + mu + "}");
+    }
+  }
+  input[4321] = "{\"B3\": " + std::string(kMaxBatchLineBytes, ' ') + "1}";  // too long
+  std::string bytes;
+  for (const std::string& line : input) {
+    bytes += line + "\n";
+  }
+
+  const CliRun batch = RunCli({"batch"}, Input(bytes));
+  EXPECT_EQ(batch.status, 2);
+  const std::vector<std::string> out = Lines(batch.out);
+  ASSERT_EQ(out.size(), input.size());
+  std::size_t bad = 0;
+  std::size_t firstBad = 0;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const auto answer = nlohmann::ordered_json::parse(out[i]);
+    const std::string context = "line " + std::to_string(i + 1);
+    ASSERT_EQ(answer.at("line").get<std::size_t>(), i + 1);
+    DesignCase designCase;
+    const bool isCase = input[i].size() <= kMaxBatchLineBytes &&
+                        input[i].find_first_not_of(" \t\r") != std::string::npos &&
+                        !ReadCaseFile(input[i], designCase).has_value();
+    if (!isCase) {
+      if (bad++ == 0) {
+        firstBad = i + 1;
+      }
+      EXPECT_TRUE(answer.contains("error")) << context;
+      EXPECT_FALSE(answer.contains("values")) << context;
+      continue;
+    }
+    ASSERT_FALSE(answer.contains("error")) << context << ": " << out[i];
+    const CalcValues v = CalculateValues(designCase);
+    for (const CalcValueField& field : CalcValueFields()) {
+      const double value = v.*field.member;
+      const auto& read = answer.at("values").at(std::string(field.name));
+      if (std::isfinite(value)) {
+        ASSERT_EQ(read.get<double>(), value) << context << ": " << field.name;
+      } else {
+        ASSERT_TRUE(read.is_null()) << context << ": " << field.name;
+      }
+    }
+    EXPECT_EQ(answer.at("checks").at("sliding").get<bool>(), v.slidingOk) << context;
+    ExpectStandardJson(answer.at("standard"), CheckStandard(designCase), context);
+  }
+  EXPECT_EQ(batch.err, "wallcheck-cli: batch: " + std::to_string(bad) +
+                           " of 10000 lines are not cases; the first is line " +
+                           std::to_string(firstBad) + "\n");
+
+  // Single runs of every 250th line: the same values, or the same error.
+  for (std::size_t i = 0; i < input.size(); i += 250) {
+    if (input[i].find_first_not_of(" \t\r") == std::string::npos) {
+      continue;  // an empty file is not an empty line
+    }
+    const CliRun single = RunCli({"--case", "-", "--format", "json"}, Input(input[i]));
+    const auto answer = nlohmann::ordered_json::parse(out[i]);
+    if (answer.contains("error")) {
+      EXPECT_EQ(single.status, 2) << "line " << i + 1;
+      const std::string error = answer.at("error").get<std::string>();
+      EXPECT_TRUE(single.err.ends_with(error + "\n"))
+          << "line " << i + 1 << "\n  batch: " << error << "\n  single: " << single.err;
+    } else {
+      ASSERT_EQ(single.status, 0) << single.err;
+      const auto json = nlohmann::ordered_json::parse(single.out);
+      EXPECT_EQ(json.at("values"), answer.at("values")) << "line " << i + 1;
+      EXPECT_EQ(json.at("checks"), answer.at("checks")) << "line " << i + 1;
+      EXPECT_EQ(json.at("standard"), answer.at("standard")) << "line " << i + 1;
+    }
+  }
+}
+
+TEST_F(CliTest, BatchAppliesEachLineOverTheCaseFileAndSettings) {
+  WriteBytes(Path("base.json"), R"({"B3": 1300, "mu": 0.45})");
+  const CliRun run = RunCli({"batch", "--case", Path("base.json").string(), "--set", "mu=0.4",
+                             "--format", "csv", "--no-standard"},
+                            Input("{}\n{\"B3\": 1500}\n{\"mu\": 0.5}"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "line,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,error");
+  const std::pair<double, double> cases[] = {{1300, 0.4}, {1500, 0.4}, {1300, 0.5}};
+  for (int i = 0; i < 3; ++i) {
+    DesignCase designCase;
+    designCase.wallSection.B3 = cases[i].first;
+    designCase.calcParams.mu = cases[i].second;
+    const CalcValues v = CalculateValues(designCase);
+    char ks[32];
+    const std::string expected =
+        std::to_string(i + 1) + "," + std::string(ks, std::to_chars(ks, ks + 32, v.Kt).ptr);
+    EXPECT_TRUE(rows[i + 1].starts_with(expected + ",")) << rows[i + 1];
+    EXPECT_TRUE(rows[i + 1].ends_with(",")) << rows[i + 1];
+  }
+  // The batch file may be named, and a folder is refused before any work.
+  WriteBytes(Path("cases.jsonl"), "{\"B3\": 1500}\n");
+  const CliRun named = RunCli({"batch", Path("cases.jsonl").string(), "--no-standard"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(Lines(named.out).size(), 1u);
+  const CliRun folder = RunCli({"batch", dir_.string()});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("Is a directory"), std::string::npos) << folder.err;
+}
+
+// The first passing row of a sweep fine enough to see each crossing, next to
+// what solve says over the same range.
+struct Scan {
+  bool found = false;
+  double lastFail = 0;   // the row before the first passing one
+  double firstPass = 0;  // the first passing row
+  int crossings = 0;
+};
+
+Scan ScanSweep(const std::string& csv) {
+  Scan scan;
+  bool previous = false;
+  bool first = true;
+  double before = 0;
+  const std::vector<std::string> rows = Lines(csv);
+  for (std::size_t r = 1; r < rows.size(); ++r) {  // after the header
+    const std::string& row = rows[r];
+    std::vector<std::string> cells;
+    std::istringstream in(row);
+    for (std::string cell; std::getline(in, cell, ',');) {
+      cells.push_back(cell);
+    }
+    const double value = std::stod(cells[0]);
+    // The varied field, six values, then the three verdicts.
+    const bool passes = cells.at(7) == "1" && cells.at(8) == "1" && cells.at(9) == "1";
+    if (!first && passes != previous) {
+      ++scan.crossings;
+    }
+    if (passes && !scan.found) {
+      scan.found = true;
+      scan.firstPass = value;
+      scan.lastFail = before;
+    }
+    previous = passes;
+    before = value;
+    first = false;
+  }
+  return scan;
+}
+
+TEST_F(CliTest, SolveFindsTheFirstPassingValueOfABruteForceSweep) {
+  struct Case {
+    const char* name;
+    std::string field;
+    double from;
+    double to;
+    std::vector<std::string> settings;
+    bool several;  // the checks pass and fail more than once across the range
+  };
+  const Case cases[] = {
+      {"crest width", "B3", 500, 3000, {}, false},
+      {"crest width, range given downwards", "B3", 3000, 500, {"mu=0.35"}, false},
+      {"height passes only in a band", "H4", 0, 8000, {}, true},
+      {"cohesion passes only in a band", "c", 0, 60, {"mu=0.4"}, true},
+      {"nothing passes", "B3", 500, 600, {}, false},
+  };
+  for (const Case& c : cases) {
+    const double low = std::min(c.from, c.to);
+    const double high = std::max(c.from, c.to);
+    const double step = (high - low) / 20000;
+    std::vector<std::string> sweepArgs = {"sweep", "--vary",
+                                          c.field + "=" + std::to_string(low) + ":" +
+                                              std::to_string(high) + ":" + std::to_string(step)};
+    std::vector<std::string> solveArgs = {"solve",
+                                          "--for",
+                                          c.field,
+                                          "--range",
+                                          std::to_string(c.from) + ":" + std::to_string(c.to),
+                                          "--format",
+                                          "json"};
+    for (const std::string& setting : c.settings) {
+      sweepArgs.insert(sweepArgs.end(), {"--set", setting});
+      solveArgs.insert(solveArgs.end(), {"--set", setting});
+    }
+    const CliRun sweep = RunCli(sweepArgs);
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const Scan scan = ScanSweep(sweep.out);
+    EXPECT_EQ(scan.crossings > 1, c.several) << c.name;
+
+    const CliRun solve = RunCli(solveArgs);
+    const auto json = nlohmann::ordered_json::parse(solve.out);
+    const auto& answer = json.at("solve");
+    EXPECT_EQ(answer.at("for"), c.field);
+    if (!scan.found) {
+      EXPECT_EQ(solve.status, 3) << c.name;
+      EXPECT_FALSE(answer.at("found").get<bool>());
+      EXPECT_TRUE(solve.err.starts_with("wallcheck-cli: solve: no value of " + c.field + " in "))
+          << solve.err;
+      continue;
+    }
+    ASSERT_EQ(solve.status, 0) << c.name << ": " << solve.err;
+    const double value = answer.at("value").get<double>();
+    // The answer lies in the sweep's step where the checks first pass, to
+    // the bisection's width, and the checks pass there.
+    EXPECT_GT(value, scan.lastFail) << c.name;
+    EXPECT_LE(value, scan.firstPass + (high - low) * kSolveTolerance) << c.name;
+    EXPECT_TRUE(json.at("checks").at("overturning").get<bool>() &&
+                json.at("checks").at("sliding").get<bool>() &&
+                json.at("checks").at("eccentricity").get<bool>())
+        << c.name;
+    EXPECT_EQ(answer.at("crossings").get<int>() > 1, c.several) << c.name;
+    EXPECT_EQ(json.at("input").at(c.field).get<double>(), value);
+  }
+}
+
+TEST_F(CliTest, SolveTextNamesTheValueTheChecksAndSeveralCrossings) {
+  const CliRun band = RunCli({"solve", "--for", "H4", "--range", "0:8000"});
+  ASSERT_EQ(band.status, 0) << band.err;
+  const std::vector<std::string> lines = Lines(band.out);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_TRUE(lines[0].starts_with("H4 = ")) << lines[0];
+  const double value = std::stod(lines[0].substr(5));
+  DesignCase designCase;
+  designCase.wallSection.H4 = value;
+  const CalcValues v = CalculateValues(designCase);
+  EXPECT_TRUE(v.overturningOk && v.slidingOk && v.eccentricityOk);
+  EXPECT_EQ(lines[1], "  overturning   Kt = " + FormatNumber(v.Kt) + " >= Ktm = 1.6  pass");
+  EXPECT_EQ(lines[2], "  sliding       Ks = " + FormatNumber(v.Ks) + " >= Ksm = 1.3  pass");
+  EXPECT_EQ(lines[3], "  eccentricity  e/b = " + FormatNumber(v.eOverB) + " <= 0.25  pass");
+  EXPECT_TRUE(lines[5].starts_with("note: the checks pass and fail more than once across 0:8000"))
+      << lines[5];
+
+  // The standard check's solve is the core's, applicable or not.
+  const DesignField& b3 = *FindDesignField("B3");
+  const SolveResult core =
+      SolveSmallestPassing(DesignCase{}, b3, 500, 4000, CheckMethod::kStandard);
+  const CliRun standard =
+      RunCli({"solve", "--for", "B3", "--range", "500:4000", "--standard", "--format", "json"});
+  EXPECT_EQ(standard.status, core.found ? 0 : 3) << standard.err;
+  const auto json = nlohmann::ordered_json::parse(standard.out);
+  EXPECT_EQ(json.at("solve").at("method"), "standard");
+  EXPECT_EQ(json.at("solve").at("found").get<bool>(), core.found);
+  if (core.found) {
+    EXPECT_EQ(json.at("solve").at("value").get<double>(), core.value);
+  }
+}
+
+TEST_F(CliTest, HelpNamesTheCommandsAndTheExitStatuses) {
+  const CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, HelpText());
+  for (const char* text : {"Usage: wallcheck-cli", "sweep --vary", "batch [FILE]", "solve --for",
+                           "Exit status:", "  0  done", "  1  output or system failure",
+                           "  2  bad input", "  3  solve: no value"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+  const CliRun version = RunCli({"sweep", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, VersionText());
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "cli/batch.h"
+#include "core/design_case.h"
+
+namespace {
+
+using namespace wallcheck;
+
+// JSON Lines as a script would send them: varied sections and soils, flat
+// and grouped, every number with its decimals.
+std::string SampleLines(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    const std::string b3 = std::to_string(900 + (i * 37) % 2000) + "." + std::to_string(i % 10);
+    const std::string h4 = std::to_string(3000 + (i * 53) % 2500);
+    const std::string mu = "0." + std::to_string(25 + i % 30);
+    if (i % 4 == 0) {
+      lines += "{\"WallSection\": {\"B3\": " + b3 + ", \"H4\": " + h4 +
+               "}, \"CalcParams\": {\"mu\": " + mu + "}}\n";
+    } else {
+      lines += "{\"B3\": " + b3 + ", \"H4\": " + h4 + ", \"mu\": " + mu +
+               ", \"psi\": " + std::to_string(10 + i % 20) + ", \"c\": " + std::to_string(i % 15) +
+               "}\n";
+    }
+  }
+  return lines;
+}
+
+// wallcheck-cli batch as a whole, JSON Lines in and out: reading and
+// splitting the lines, reading each case, the values and verdicts, the json
+// line. The standard check is left out (--no-standard); it has a benchmark
+// of its own. Reported per line, i.e. per case.
+void BM_BatchJsonLines(benchmark::State& bench) {
+  constexpr int kLines = 10000;
+  const std::string input = SampleLines(kLines);
+  const DesignCase base;
+  BatchOptions options;
+  options.standard = false;
+  std::size_t bytes = 0;
+  for (auto _ : bench) {
+    std::size_t offset = 0;
+    LineReader reader([&](char* buffer, std::size_t size) -> long {
+      const std::size_t n = std::min(size, input.size() - offset);
+      std::memcpy(buffer, input.data() + offset, n);
+      offset += n;
+      return static_cast<long>(n);
+    });
+    const BatchSummary summary = RunBatch(reader, base, options, [&](std::string_view chunk) {
+      bytes += chunk.size();
+      return true;
+    });
+    if (summary.lines != kLines || summary.badLines != 0) {
+      bench.SkipWithError("the sample lines are not all cases");
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  bench.SetItemsProcessed(bench.iterations() * kLines);
+}
+BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace

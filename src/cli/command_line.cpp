@@ -1,0 +1,360 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cli/arguments.h"
+#include "core/design_case.h"
+#include "core/quoted_text.h"
+#include "core/version.h"
+
+namespace wallcheck {
+namespace {
+
+constexpr unsigned Bit(Command command) { return 1u << static_cast<unsigned>(command); }
+constexpr unsigned kCheck = Bit(Command::kCheck);
+constexpr unsigned kSweep = Bit(Command::kSweep);
+constexpr unsigned kBatch = Bit(Command::kBatch);
+constexpr unsigned kSolve = Bit(Command::kSolve);
+constexpr unsigned kEvery = kCheck | kSweep | kBatch | kSolve;
+
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  unsigned commands;  // where the option belongs
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--case", true, kEvery},
+    {"--set", true, kEvery},
+    {"--format", true, kCheck | kBatch | kSolve},
+    {"--encoding", true, kCheck},
+    {"--sketch", true, kCheck},
+    {"--panel", true, kCheck},
+    {"--vary", true, kSweep},
+    {"--standard", false, kSweep | kSolve},
+    {"--no-standard", false, kBatch},
+    {"--for", true, kSolve},
+    {"--range", true, kSolve},
+};
+
+struct CommandWord {
+  std::string_view word;
+  Command command;
+};
+
+constexpr CommandWord kCommandWords[] = {
+    {"sweep", Command::kSweep},
+    {"batch", Command::kBatch},
+    {"solve", Command::kSolve},
+};
+
+std::optional<Command> FindCommand(std::string_view word) {
+  for (const CommandWord& entry : kCommandWords) {
+    if (entry.word == word) {
+      return entry.command;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view CommandName(Command command) {
+  for (const CommandWord& entry : kCommandWords) {
+    if (entry.command == command) {
+      return entry.word;
+    }
+  }
+  return "the report";
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
+std::string SeeHelp() { return " (see wallcheck-cli --help)"; }
+
+// One of the listed words, or the message naming them.
+std::optional<std::string> OneOf(std::string_view option, std::string_view value,
+                                 std::initializer_list<std::string_view> allowed) {
+  if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) {
+    return std::nullopt;
+  }
+  std::string message = std::string(option) + " " + Quoted(value) + ": expected ";
+  std::size_t i = 0;
+  for (const std::string_view word : allowed) {
+    message += word;
+    ++i;
+    message += i + 1 < allowed.size() ? ", " : i + 1 == allowed.size() ? " or " : "";
+  }
+  return message;
+}
+
+// A single-valued option given a second time would silently win or lose;
+// neither is what a script meant.
+std::optional<std::string> SetOnce(std::string_view option, std::optional<std::string>& slot,
+                                   std::string_view value) {
+  if (slot) {
+    return std::string(option) + " given twice";
+  }
+  slot = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyOption(std::string_view name, std::string_view value,
+                                       CommandLine& line) {
+  if (name == "--case") {
+    return SetOnce(name, line.caseFile, value);
+  }
+  if (name == "--set") {
+    line.settings.emplace_back(value);
+  } else if (name == "--vary") {
+    line.varies.emplace_back(value);
+  } else if (name == "--format") {
+    if (!line.format.empty()) {
+      return "--format given twice";
+    }
+    auto error = line.command == Command::kCheck
+                     ? OneOf(name, value, {"report", "json", "standard"})
+                 : line.command == Command::kBatch ? OneOf(name, value, {"json", "csv"})
+                                                   : OneOf(name, value, {"text", "json"});
+    if (error) {
+      return error;
+    }
+    line.format = value;
+  } else if (name == "--encoding") {
+    if (auto error = OneOf(name, value, {"utf-8", "gb18030"})) {
+      return error;
+    }
+    line.encoding = value;
+  } else if (name == "--sketch") {
+    return SetOnce(name, line.sketchFile, value);
+  } else if (name == "--panel") {
+    return SetOnce(name, line.panel, value);
+  } else if (name == "--standard") {
+    line.standard = true;
+  } else if (name == "--no-standard") {
+    line.noStandard = true;
+  } else if (name == "--for") {
+    return SetOnce(name, line.solveFor, value);
+  } else if (name == "--range") {
+    return SetOnce(name, line.solveRange, value);
+  }
+  return std::nullopt;
+}
+
+// What the options say together, once all are read.
+std::optional<std::string> CheckCombination(const CommandLine& line) {
+  switch (line.command) {
+    case Command::kCheck:
+      if (line.encoding != "utf-8" && line.format == "json") {
+        return "--encoding " + line.encoding + " applies to the report and the standard text; " +
+               "json is UTF-8";
+      }
+      if (line.sketchFile.has_value() != line.panel.has_value()) {
+        return line.sketchFile ? "--sketch needs --panel WxH" : "--panel needs --sketch FILE.png";
+      }
+      break;
+    case Command::kSweep:
+      if (line.varies.empty()) {
+        return "sweep: --vary is required" + SeeHelp();
+      }
+      break;
+    case Command::kBatch:
+      if (line.caseFile == "-" && line.batchInput.value_or("-") == "-") {
+        return "batch: standard input can hold the batch or the --case file, not both";
+      }
+      break;
+    case Command::kSolve:
+      if (!line.solveFor || !line.solveRange) {
+        return std::string("solve: ") + (line.solveFor ? "--range" : "--for") + " is required" +
+               SeeHelp();
+      }
+      break;
+    case Command::kHelp:
+    case Command::kVersion:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseCommandLine(std::span<const std::string_view> args,
+                                            CommandLine& line) {
+  line = CommandLine{};
+  std::size_t next = 0;
+  if (!args.empty()) {
+    if (const auto command = FindCommand(args[0])) {
+      line.command = *command;
+      next = 1;
+    }
+  }
+  // --help and --version win over everything else, wherever they stand.
+  for (const std::string_view arg : args) {
+    if (arg == "--") {
+      break;
+    }
+    if (arg == "--help" || arg == "-h") {
+      line.command = Command::kHelp;
+      return std::nullopt;
+    }
+    if (arg == "--version") {
+      line.command = Command::kVersion;
+      return std::nullopt;
+    }
+  }
+
+  bool optionsEnded = false;
+  std::string_view firstOption;
+  for (; next < args.size(); ++next) {
+    const std::string_view arg = args[next];
+    if (optionsEnded || !arg.starts_with("-") || arg == "-") {
+      if (FindCommand(arg) && !optionsEnded) {
+        std::string message(firstOption.empty() ? "an argument" : firstOption);
+        message += " before ";
+        message += arg;
+        message += ": the word ";
+        message += arg;
+        message += " comes first, its options after it";
+        return message;
+      }
+      if (line.command == Command::kBatch && !line.batchInput) {
+        line.batchInput = std::string(arg);
+        continue;
+      }
+      return "unexpected argument " + Quoted(arg) + SeeHelp();
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const auto equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    if (firstOption.empty()) {
+      firstOption = name;
+    }
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+      return "unknown option " + Quoted(name) + SeeHelp();
+    }
+    if ((spec->commands & Bit(line.command)) == 0) {
+      return std::string(name) + " is not an option of " + std::string(CommandName(line.command)) +
+             SeeHelp();
+    }
+    std::string_view value;
+    if (!spec->takesValue) {
+      if (equals != std::string_view::npos) {
+        return std::string(name) + " takes no value";
+      }
+    } else if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (next + 1 < args.size()) {
+      value = args[++next];
+    } else {
+      return std::string(name) + " needs a value" + SeeHelp();
+    }
+    if (auto error = ApplyOption(name, value, line)) {
+      return error;
+    }
+  }
+  return CheckCombination(line);
+}
+
+std::string VersionText() { return std::string("wallcheck-cli ") + kFullVersion + "\n"; }
+
+std::string HelpText() {
+  std::string text =
+      "Usage: wallcheck-cli [OPTION]...\n"
+      "  or:  wallcheck-cli sweep --vary NAME=FROM:TO:STEP... [OPTION]...\n"
+      "  or:  wallcheck-cli batch [FILE] [OPTION]...\n"
+      "  or:  wallcheck-cli solve --for NAME --range FROM:TO [OPTION]...\n"
+      "Checks a gravity retaining wall: the report of the desktop program, its values\n"
+      "as JSON, the GB 50007-2011 standard check, CSV sweeps over ranges of the\n"
+      "input, batches of cases as JSON Lines, and the smallest passing value of one\n"
+      "field. Every command starts from the built-in defaults, applies the case file,\n"
+      "then every --set in the order given.\n"
+      "\n"
+      "Options:\n"
+      "  --case FILE          JSON case file applied to the defaults; - reads standard\n"
+      "                       input\n"
+      "  --set NAME=VALUE     one field, applied after the case file; repeatable\n"
+      "  --format FORMAT      report (default): the report as the desktop program\n"
+      "                       shows it; json: the input, every working value, the\n"
+      "                       verdicts and the standard check; standard: the standard\n"
+      "                       check's working\n"
+      "  --encoding ENCODING  utf-8 (default) or gb18030 (code page 936), for the\n"
+      "                       report and the standard check's working\n"
+      "  --sketch FILE.png    also write the section sketch as a PNG file\n"
+      "  --panel WxH          sketch panel in pixels, 1 to 10000 each, with --sketch\n"
+      "  -h, --help           show this text\n"
+      "  --version            show the version\n"
+      "\n"
+      "Commands:\n"
+      "  sweep                one CSV row per combination of the varied fields: the\n"
+      "                       varied values, Kt, Ks, e/b, Pkmax, Pkmin, fa and the\n"
+      "                       three verdicts as 1 or 0\n"
+      "    --vary NAME=FROM:TO:STEP\n"
+      "                       FROM, FROM+STEP, ... up to TO (within STEP/1000);\n"
+      "                       repeatable, the last one turning fastest; at most\n"
+      "                       10000000 rows\n"
+      "    --standard         add the standard check's std_Kt, std_Ks, std_e/B\n"
+      "                       (|e|/B) and std_ok\n"
+      "  batch                JSON Lines from FILE (standard input when FILE is - or\n"
+      "                       left out), one case per line, flat or grouped, applied\n"
+      "                       over the defaults, --case and --set. One line out per\n"
+      "                       line in, in order: {\"line\": N, \"values\": {...},\n"
+      "                       \"checks\": {...}, \"standard\": {...}}, or {\"line\": N,\n"
+      "                       \"error\": \"...\"} for a bad line, which does not stop\n"
+      "                       the batch. A line may hold up to 1048576 bytes.\n"
+      "    --format json|csv  json (default), or CSV: line, the sweep's columns, the\n"
+      "                       standard check's and error\n"
+      "    --no-standard      leave the standard check out\n"
+      "  solve                the smallest value of one field in a range at which all\n"
+      "                       three checks pass, found by a scan of 1000 steps and\n"
+      "                       bisection to 1e-6 of the range; says so when the checks\n"
+      "                       pass and fail more than once across the range\n"
+      "    --for NAME         the field to solve for\n"
+      "    --range FROM:TO    the range, in either order\n"
+      "    --standard         the standard check's three checks, not the report's\n"
+      "    --format text|json\n"
+      "                       text (default), or the json of the passing case with a\n"
+      "                       \"solve\" object\n"
+      "Every command takes --case and --set as well.\n"
+      "\n"
+      "Fields (NAME):\n";
+  std::optional<FieldGroup> group;
+  for (const DesignField& field : DesignFields()) {
+    if (field.group != group) {
+      if (group) {
+        text += "\n";
+      }
+      group = field.group;
+      text += "  ";
+      text += GroupName(field.group);
+      text.append(13 - GroupName(field.group).size(), ' ');
+    } else {
+      text += " ";
+    }
+    text += field.name;
+  }
+  text +=
+      "\n"
+      "\n"
+      "A case file is JSON: {\"B3\": 1200, ...} or {\"WallSection\": {\"B3\": 1200}, ...}.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  done\n"
+      "  1  output or system failure (cannot write, out of memory); nothing is left\n"
+      "     half-written\n"
+      "  2  bad input: one line on standard error; nothing is written\n"
+      "     (a batch: some lines were bad; the others were written)\n"
+      "  3  solve: no value in the range passes\n";
+  return text;
+}
+
+}  // namespace wallcheck
