@@ -1,21 +1,27 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
 
 #include "gui/application_name.h"
 
 namespace wallcheck {
 
-// The application: starts Qt, runs the main window modally over a fresh
-// session state and ends when the window closes. Nothing is saved.
+// The application: starts Qt with its texts in Chinese, reads the command
+// line, and either runs the main window modally over a fresh session state
+// or writes a calculation book without a window.
 class CWallApp : public QApplication {
   Q_OBJECT
 
  public:
   CWallApp(int& argc, char** argv);
 
-  // Runs the main window; returns false: there is no event loop after it.
-  bool InitInstance();
+  // Does what the command line asks; returns the exit status.
+  int Run();
+
+  // Runs the main window, opening `startFile` first when there is one;
+  // returns false: there is no event loop after it.
+  bool InitInstance(const QString& startFile = {});
 };
 
 }  // namespace wallcheck
