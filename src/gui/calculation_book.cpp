@@ -14,6 +14,7 @@
 #include "core/version.h"
 #include "gui/dialog_metrics.h"
 #include "gui/pdf_text_map.h"
+#include "gui/report_columns.h"
 #include "gui/report_highlighter.h"
 #include "gui/section_drawing_painter.h"
 
@@ -136,20 +137,27 @@ class BookLayout {
     if (!colour.isValid()) {
       colour = Qt::black;
     }
-    for (const QString& piece : Wrap(text, metrics)) {
+    // The report's lines keep 宋体's columns; other text is set as the face has it.
+    const bool columns = face == Face::Report;
+    for (const QString& piece : columns ? WrapColumns(text, metrics) : Wrap(text, metrics)) {
       blocks_.push_back({lineHeight, false, [=](QPainter& painter, double top) {
                            painter.setFont(font);
                            painter.setPen(colour);
-                           painter.drawText(QPointF(x, top + (lineHeight + metrics.ascent() -
-                                                              metrics.descent()) / 2),
-                                            piece);
+                           const QPointF origin(
+                               x, top + (lineHeight + metrics.ascent() - metrics.descent()) / 2);
+                           if (columns) {
+                             DrawOnColumns(painter, origin, piece, metrics);
+                           } else {
+                             painter.drawText(origin, piece);
+                           }
                          }});
     }
   }
 
   void Drawing(const std::optional<SectionDrawing>& drawing) {
     if (!drawing) {
-      Line(QStringLiteral("截面尺寸无法按比例绘图（宽度或高度不为正数，或数值无效）。"), Face::Text);
+      Line(QStringLiteral("截面尺寸无法按比例绘图（宽度或高度不为正数，或数值无效）。"),
+           Face::Text);
       return;
     }
     const DrawingPlacement placement =
@@ -159,18 +167,17 @@ class BookLayout {
     const SectionDrawing copy = *drawing;
     const QFont font = BookFont(Face::Small);
     const QFontMetricsF metrics(font, &device_);
-    const QString caption = QStringLiteral("比例 1:%1（尺寸单位 mm）").arg(ScaleText(placement.scale));
+    const QString caption =
+        QStringLiteral("比例 1:%1（尺寸单位 mm）").arg(ScaleText(placement.scale));
     const double drawingHeight = Mm(placement.paperMm.height());
     const double centre = left_ + width_ / 2;
-    blocks_.push_back({drawingHeight + metrics.height(), false,
-                       [=](QPainter& painter, double top) {
+    blocks_.push_back({drawingHeight + metrics.height(), false, [=](QPainter& painter, double top) {
                          PaintSectionDrawing(painter, copy, placement, QPointF(x, top), perMm);
                          painter.setFont(font);
                          painter.setPen(Qt::black);
-                         painter.drawText(
-                             QPointF(centre - metrics.horizontalAdvance(caption) / 2,
-                                     top + drawingHeight + metrics.ascent()),
-                             caption);
+                         painter.drawText(QPointF(centre - metrics.horizontalAdvance(caption) / 2,
+                                                  top + drawingHeight + metrics.ascent()),
+                                          caption);
                        }});
   }
 
@@ -185,37 +192,37 @@ class BookLayout {
     const double pad = Mm(1.5);
     const double rule = Mm(0.18);
     for (std::size_t first = 0; first < rows.size(); first += kGroups) {
-      std::vector<BookValueRow> line(rows.begin() + static_cast<std::ptrdiff_t>(first),
-                                     rows.begin() + static_cast<std::ptrdiff_t>(
-                                                        std::min(first + kGroups, rows.size())));
+      std::vector<BookValueRow> line(
+          rows.begin() + static_cast<std::ptrdiff_t>(first),
+          rows.begin() + static_cast<std::ptrdiff_t>(std::min(first + kGroups, rows.size())));
       const bool firstRow = first == 0;
-      blocks_.push_back({rowHeight, false, [=](QPainter& painter, double top) {
-                           painter.setFont(font);
-                           painter.setPen(QPen(Qt::black, rule));
-                           const double baseline =
-                               top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
-                           for (int g = 0; g < kGroups; ++g) {
-                             const QRectF cell(x0 + g * groupWidth, top, groupWidth, rowHeight);
-                             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
-                             if (firstRow) {
-                               painter.drawLine(cell.topLeft(), cell.topRight());
-                             }
-                             painter.drawLine(cell.topLeft(), cell.bottomLeft());
-                             if (g == kGroups - 1) {
-                               painter.drawLine(cell.topRight(), cell.bottomRight());
-                             }
-                             if (static_cast<std::size_t>(g) >= line.size()) {
-                               continue;
-                             }
-                             const BookValueRow& row = line[static_cast<std::size_t>(g)];
-                             const QString value = FromUtf8(row.value);
-                             painter.drawText(QPointF(cell.left() + pad, baseline), FromUtf8(row.symbol));
-                             const double valueRight = cell.left() + groupWidth * 0.68;
-                             painter.drawText(
-                                 QPointF(valueRight - metrics.horizontalAdvance(value), baseline), value);
-                             painter.drawText(QPointF(valueRight + pad, baseline), FromUtf8(row.unit));
-                           }
-                         }});
+      blocks_.push_back(
+          {rowHeight, false, [=](QPainter& painter, double top) {
+             painter.setFont(font);
+             painter.setPen(QPen(Qt::black, rule));
+             const double baseline = top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
+             for (int g = 0; g < kGroups; ++g) {
+               const QRectF cell(x0 + g * groupWidth, top, groupWidth, rowHeight);
+               painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+               if (firstRow) {
+                 painter.drawLine(cell.topLeft(), cell.topRight());
+               }
+               painter.drawLine(cell.topLeft(), cell.bottomLeft());
+               if (g == kGroups - 1) {
+                 painter.drawLine(cell.topRight(), cell.bottomRight());
+               }
+               if (static_cast<std::size_t>(g) >= line.size()) {
+                 continue;
+               }
+               const BookValueRow& row = line[static_cast<std::size_t>(g)];
+               const QString value = FromUtf8(row.value);
+               painter.drawText(QPointF(cell.left() + pad, baseline), FromUtf8(row.symbol));
+               const double valueRight = cell.left() + groupWidth * 0.68;
+               painter.drawText(QPointF(valueRight - metrics.horizontalAdvance(value), baseline),
+                                value);
+               painter.drawText(QPointF(valueRight + pad, baseline), FromUtf8(row.unit));
+             }
+           }});
     }
   }
 
@@ -261,18 +268,19 @@ class BookLayout {
     const QFontMetricsF metrics(font, &device_);
     painter.setFont(font);
     const double pad = Mm(2);
-    const QRectF fileCell(split + pad, box.top(), box.right() - split - 2 * pad, middle - box.top());
+    const QRectF fileCell(split + pad, box.top(), box.right() - split - 2 * pad,
+                          middle - box.top());
     const QString label = QStringLiteral("文件：");
     const QString name = metrics.elidedText(PrintableName(title.fileName), Qt::ElideMiddle,
                                             fileCell.width() - metrics.horizontalAdvance(label));
     painter.drawText(fileCell, Qt::AlignVCenter | Qt::AlignLeft, label + name);
-    painter.drawText(QRectF(split + pad, middle, dateSplit - split - 2 * pad, box.bottom() - middle),
-                     Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("日期：") + title.date.toString(Qt::ISODate));
-    painter.drawText(QRectF(dateSplit + pad, middle, box.right() - dateSplit - 2 * pad,
-                            box.bottom() - middle),
-                     Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("第 %1 / %2 页").arg(page).arg(pages));
+    painter.drawText(
+        QRectF(split + pad, middle, dateSplit - split - 2 * pad, box.bottom() - middle),
+        Qt::AlignVCenter | Qt::AlignLeft,
+        QStringLiteral("日期：") + title.date.toString(Qt::ISODate));
+    painter.drawText(
+        QRectF(dateSplit + pad, middle, box.right() - dateSplit - 2 * pad, box.bottom() - middle),
+        Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("第 %1 / %2 页").arg(page).arg(pages));
 
     painter.setFont(BookFont(Face::Small));
     painter.setPen(QColor(110, 110, 110));
@@ -282,8 +290,29 @@ class BookLayout {
   }
 
  private:
-  static QString ScaleText(double scale) {
-    return QString::number(scale, 'g', 15);
+  static QString ScaleText(double scale) { return QString::number(scale, 'g', 15); }
+
+  // The line in pieces of at most the page's width in columns, the pieces
+  // after the first indented by two blanks.
+  QStringList WrapColumns(const QString& text, const QFontMetricsF& metrics) const {
+    const int width = std::max(static_cast<int>(width_ / ColumnWidth(metrics)), 8);
+    QStringList pieces;
+    QString rest = text;
+    while (ReportColumns(rest) > width) {
+      qsizetype cut = 0;
+      int used = 0;
+      while (cut < rest.size() && used + ReportColumns(rest[cut]) <= width) {
+        used += ReportColumns(rest[cut]);
+        ++cut;
+      }
+      if (cut < rest.size() && rest.at(cut).isLowSurrogate()) {
+        --cut;  // never between the halves of one character
+      }
+      pieces << rest.left(cut);
+      rest = QStringLiteral("  ") + rest.mid(cut);
+    }
+    pieces << rest;
+    return pieces;
   }
 
   // The line in pieces that fit the page width; the pieces after the first
@@ -331,7 +360,8 @@ void AddStandardCheck(BookLayout& layout, const CalculationBook& book) {
       layout.Line(QStringLiteral("· ") + FromUtf8(note), Face::Text);
     }
   } else {
-    layout.Line(QStringLiteral("本算例未作规范复核：") + FromUtf8(book.standard.reason), Face::Text);
+    layout.Line(QStringLiteral("本算例未作规范复核：") + FromUtf8(book.standard.reason),
+                Face::Text);
   }
   layout.Space(2);
   layout.Lines(book.standardText, Face::Report);

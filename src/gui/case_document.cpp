@@ -29,7 +29,8 @@ std::optional<QString> ReadBytes(const QString& path, QByteArray& bytes) {
   if (!info.isFile()) {
     return Refusal(path, QStringLiteral("这不是一个普通文件。"));
   }
-  const QString tooLarge = QStringLiteral("文件大于 %1 字节，不是设计文件。").arg(kMaxCaseFileBytes);
+  const QString tooLarge =
+      QStringLiteral("文件大于 %1 字节，不是设计文件。").arg(kMaxCaseFileBytes);
   if (info.size() > static_cast<qint64>(kMaxCaseFileBytes)) {
     return Refusal(path, tooLarge);
   }
@@ -66,7 +67,8 @@ std::optional<QString> ReadDesignFile(const QString& path, DesignCase& designCas
   }
   DesignCase read;
   if (auto error = ReadCaseFile(std::string_view(bytes.constData(), bytes.size()), read)) {
-    return Refusal(path, QStringLiteral("不是有效的设计文件：%1").arg(QString::fromStdString(*error)));
+    return Refusal(path,
+                   QStringLiteral("不是有效的设计文件：%1").arg(QString::fromStdString(*error)));
   }
   designCase = read;
   return std::nullopt;
@@ -79,7 +81,8 @@ std::optional<QString> WriteDesignFile(const QString& path, const DesignCase& de
     return failed.arg(Quoted(path), QStringLiteral("有数值不是有限数。"));
   }
   const std::string file = WriteCaseFile(designCase);
-  if (auto error = WriteFileAtomically(path, QByteArray(file.data(), static_cast<qsizetype>(file.size())))) {
+  if (auto error =
+          WriteFileAtomically(path, QByteArray(file.data(), static_cast<qsizetype>(file.size())))) {
     return failed.arg(Quoted(path), Quoted(*error)) + QStringLiteral("\n原有文件未被改动。");
   }
   return std::nullopt;

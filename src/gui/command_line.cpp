@@ -98,8 +98,8 @@ bool RunsWithoutWindow(int argc, const char* const* argv) {
     if (std::strcmp(arg, "--") == 0) {
       break;
     }
-    for (const char* option : {"--pdf", "-pdf", "--help", "-help", "-h", "--version",
-                               "-version", "-v"}) {
+    for (const char* option :
+         {"--pdf", "-pdf", "--help", "-help", "-h", "--version", "-version", "-v"}) {
       const std::size_t length = std::strlen(option);
       if (std::strncmp(arg, option, length) == 0 && (arg[length] == '\0' || arg[length] == '=')) {
         return true;

@@ -135,9 +135,9 @@ std::optional<char16_t> Hex4(QByteArrayView hex) {
   char16_t value = 0;
   for (const char digit : hex) {
     const int nibble = QChar::fromLatin1(digit).isDigit() ? digit - '0'
-                       : digit >= 'A' && digit <= 'F'      ? digit - 'A' + 10
-                       : digit >= 'a' && digit <= 'f'      ? digit - 'a' + 10
-                                                           : -1;
+                       : digit >= 'A' && digit <= 'F'     ? digit - 'A' + 10
+                       : digit >= 'a' && digit <= 'f'     ? digit - 'a' + 10
+                                                          : -1;
     if (nibble < 0) {
       return std::nullopt;
     }
@@ -146,7 +146,9 @@ std::optional<char16_t> Hex4(QByteArrayView hex) {
   return value;
 }
 
-QByteArray ToHex4(uint value) { return QByteArray::number(value, 16).toUpper().rightJustified(4, '0'); }
+QByteArray ToHex4(uint value) {
+  return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
+}
 
 // The "<…>" tokens of a line, their insides.
 QList<QByteArrayView> HexTokens(QByteArrayView line) {
@@ -211,7 +213,7 @@ std::optional<QByteArray> RemapCMap(const QByteArray& cmap,
       }
       for (qsizetype i = 0; i < count; ++i) {
         const QByteArray source = ToHex4(*first + static_cast<uint>(i));
-        const QByteArray destination = array ? tokens[i + 2].toByteArray()
+        const QByteArray destination = array        ? tokens[i + 2].toByteArray()
                                        : count == 1 ? tokens[2].toByteArray()
                                                     : ToHex4(*start + static_cast<uint>(i));
         entries.emplace_back(source, destination);
@@ -311,8 +313,8 @@ QByteArray RepairPdfTextMap(const QByteArray& pdf, const std::function<char16_t(
         !xref->used[static_cast<std::size_t>(*id)]) {
       return pdf;
     }
-    const auto replacement =
-        RemapObject(pdf, static_cast<int>(*id), xref->offsets[static_cast<std::size_t>(*id)], drawn);
+    const auto replacement = RemapObject(pdf, static_cast<int>(*id),
+                                         xref->offsets[static_cast<std::size_t>(*id)], drawn);
     if (!replacement) {
       return pdf;
     }
@@ -365,9 +367,10 @@ QByteArray RepairPdfTextMap(const QByteArray& pdf, const std::function<char16_t(
     }
     result += QByteArray::number(*offset).rightJustified(10, '0') + " 00000 n \n";
   }
-  const qsizetype trailer = xref->at + static_cast<qsizetype>(xref->offsets.size() * 20) +
-                            QByteArrayView("xref\n0 \n").size() +
-                            QByteArray::number(static_cast<qulonglong>(xref->offsets.size())).size();
+  const qsizetype trailer =
+      xref->at + static_cast<qsizetype>(xref->offsets.size() * 20) +
+      QByteArrayView("xref\n0 \n").size() +
+      QByteArray::number(static_cast<qulonglong>(xref->offsets.size())).size();
   const qsizetype startxref = pdf.lastIndexOf("startxref");
   result += pdf.mid(trailer, startxref - trailer);
   result += "startxref\n" + QByteArray::number(newXrefAt) + "\n%%EOF\n";

@@ -10,7 +10,8 @@ namespace wallcheck {
 // The colour of a verdict line: green for 满足, red for 不满足.
 QColor VerdictColour(Verdict verdict);
 
-// Colours the verdict lines of the report box; the text stays as it is.
+// Colours the verdict lines of the report box and keeps every character in
+// its columns (see report_columns.h); the text stays as it is.
 class ReportHighlighter : public QSyntaxHighlighter {
   Q_OBJECT
 

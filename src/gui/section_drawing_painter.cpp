@@ -17,11 +17,11 @@ constexpr double kPi = 3.14159265358979323846;
 // Line weights and sizes on paper, mm.
 constexpr double kOutlineMm = 0.35;
 constexpr double kThinMm = 0.18;
-constexpr double kTickMm = 1.2;        // half the length of a chain's slash
-constexpr double kGapMm = 1.0;         // between the section and an extension line
-constexpr double kOvershootMm = 1.5;   // of an extension line past its chain
-constexpr double kFirstChainMm = 9;    // from the section to the nearest chain
-constexpr double kChainStepMm = 8;     // between two chains on one side
+constexpr double kTickMm = 1.2;       // half the length of a chain's slash
+constexpr double kGapMm = 1.0;        // between the section and an extension line
+constexpr double kOvershootMm = 1.5;  // of an extension line past its chain
+constexpr double kFirstChainMm = 9;   // from the section to the nearest chain
+constexpr double kChainStepMm = 8;    // between two chains on one side
 constexpr double kLabelPoints = 7;
 
 QFont LabelFont() {
@@ -88,7 +88,8 @@ void Chain(QPainter& painter, const PaperMap& map, const DimensionChain& chain, 
                       : QPointF(line, map(0, chain.ticks[i]).y());
   };
   const auto anchor = [&](std::size_t i) {
-    return horizontal ? map(chain.ticks[i], chain.anchors[i]) : map(chain.anchors[i], chain.ticks[i]);
+    return horizontal ? map(chain.ticks[i], chain.anchors[i])
+                      : map(chain.anchors[i], chain.ticks[i]);
   };
   painter.setPen(Pen(map, kThinMm));
   painter.drawLine(at(0), at(chain.ticks.size() - 1));
@@ -202,12 +203,15 @@ void Ground(QPainter& painter, const PaperMap& map, const SectionDrawing& drawin
 DrawingPlacement PlaceSectionDrawing(const SectionDrawing& drawing, QSizeF areaMm) {
   const double width = drawing.maxX - drawing.minX;
   const double height = drawing.maxD - drawing.minD;
-  const double roomX = std::max(areaMm.width() - kDrawingMarginsMm.left() - kDrawingMarginsMm.right(), 1.0);
-  const double roomY = std::max(areaMm.height() - kDrawingMarginsMm.top() - kDrawingMarginsMm.bottom(), 1.0);
+  const double roomX =
+      std::max(areaMm.width() - kDrawingMarginsMm.left() - kDrawingMarginsMm.right(), 1.0);
+  const double roomY =
+      std::max(areaMm.height() - kDrawingMarginsMm.top() - kDrawingMarginsMm.bottom(), 1.0);
   DrawingPlacement placement;
   placement.scale = DrawingScale(width, height, roomX, roomY);
-  placement.paperMm = QSizeF(width / placement.scale + kDrawingMarginsMm.left() + kDrawingMarginsMm.right(),
-                             height / placement.scale + kDrawingMarginsMm.top() + kDrawingMarginsMm.bottom());
+  placement.paperMm =
+      QSizeF(width / placement.scale + kDrawingMarginsMm.left() + kDrawingMarginsMm.right(),
+             height / placement.scale + kDrawingMarginsMm.top() + kDrawingMarginsMm.bottom());
   return placement;
 }
 

@@ -111,8 +111,9 @@ void CWallDlg::BuildMenuBar() {
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("helpMenu"));
-  connect(AddAction(help, QStringLiteral("使用说明(&U)"), "usageAction", QKeySequence::HelpContents),
-          &QAction::triggered, this, &CWallDlg::OnUsage);
+  connect(
+      AddAction(help, QStringLiteral("使用说明(&U)"), "usageAction", QKeySequence::HelpContents),
+      &QAction::triggered, this, &CWallDlg::OnUsage);
   help->addSeparator();
   help->addAction(aboutAction_);
 }
@@ -175,11 +176,11 @@ void CWallDlg::OnOpen() {
   if (!MaySetAside()) {
     return;
   }
-  const QString start = document_.hasFile() ? QFileInfo(document_.path()).absolutePath()
-                                            : QDir::homePath();
-  const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("打开设计文件"), start,
-      kDesignFilter + QStringLiteral(";;所有文件 (*)"));
+  const QString start =
+      document_.hasFile() ? QFileInfo(document_.path()).absolutePath() : QDir::homePath();
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("打开设计文件"), start,
+                                   kDesignFilter + QStringLiteral(";;所有文件 (*)"));
   if (!path.isEmpty()) {
     OpenFile(path);
   }
@@ -220,8 +221,9 @@ void CWallDlg::OnSave() {
 }
 
 void CWallDlg::OnSaveAs() {
-  const QString path = AskSavePath(this, QStringLiteral("另存为"), SuggestedPath(QStringLiteral("json")),
-                                   {kDesignFilter, QStringLiteral("所有文件 (*)")});
+  const QString path =
+      AskSavePath(this, QStringLiteral("另存为"), SuggestedPath(QStringLiteral("json")),
+                  {kDesignFilter, QStringLiteral("所有文件 (*)")});
   if (!path.isEmpty()) {
     SaveFile(path);
   }
@@ -256,8 +258,9 @@ void CWallDlg::OnExportReport() {
     return;
   }
   QString filter;
-  const QString path = AskSavePath(this, QStringLiteral("导出报告"), SuggestedPath(QStringLiteral("txt")),
-                                   {kUtf8Filter, kGb18030Filter}, &filter);
+  const QString path =
+      AskSavePath(this, QStringLiteral("导出报告"), SuggestedPath(QStringLiteral("txt")),
+                  {kUtf8Filter, kGb18030Filter}, &filter);
   if (!path.isEmpty()) {
     ExportReport(path, filter == kGb18030Filter ? TextEncoding::Gb18030 : TextEncoding::Utf8);
   }
@@ -284,13 +287,15 @@ void CWallDlg::OnExportSketch() {
     return;
   }
   QString filter;
-  const QString path = AskSavePath(this, QStringLiteral("导出简图"), SuggestedPath(QStringLiteral("png")),
-                                   {kPngFilter, kSvgFilter}, &filter);
+  const QString path =
+      AskSavePath(this, QStringLiteral("导出简图"), SuggestedPath(QStringLiteral("png")),
+                  {kPngFilter, kSvgFilter}, &filter);
   if (path.isEmpty()) {
     return;
   }
-  const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
-                   (filter == kSvgFilter && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive));
+  const bool svg =
+      path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
+      (filter == kSvgFilter && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive));
   if (svg) {
     ExportSectionSvg(path);
     return;
@@ -305,7 +310,8 @@ bool CWallDlg::ExportSketchPng(const QString& path, QSize size) {
   const QString failed = QStringLiteral("无法导出简图 %1：\n%2");
   const QByteArray png = SketchPng(state_.designCase().wallSection, size);
   if (png.isEmpty()) {
-    ShowMessage(this, failed.arg(Quoted(path), QStringLiteral("图片尺寸无效。")), QMessageBox::Warning);
+    ShowMessage(this, failed.arg(Quoted(path), QStringLiteral("图片尺寸无效。")),
+                QMessageBox::Warning);
     return false;
   }
   if (auto error = WriteFileAtomically(path, png)) {
@@ -319,9 +325,10 @@ bool CWallDlg::ExportSectionSvg(const QString& path) {
   const QString failed = QStringLiteral("无法导出简图 %1：\n%2");
   const QByteArray svg = SectionSvg(state_.designCase().wallSection);
   if (svg.isEmpty()) {
-    ShowMessage(this,
-                failed.arg(Quoted(path), QStringLiteral("截面尺寸无法按比例绘图（宽度或高度不为正数）。")),
-                QMessageBox::Warning);
+    ShowMessage(
+        this,
+        failed.arg(Quoted(path), QStringLiteral("截面尺寸无法按比例绘图（宽度或高度不为正数）。")),
+        QMessageBox::Warning);
     return false;
   }
   if (auto error = WriteFileAtomically(path, svg)) {
@@ -347,7 +354,8 @@ bool CWallDlg::ExportBook(const QString& path) {
   const QString failed = QStringLiteral("无法导出计算书 %1：\n%2");
   const QByteArray pdf = CalculationBookPdf(BuildCalculationBook(state_.designCase()), Title());
   if (pdf.isEmpty()) {
-    ShowMessage(this, failed.arg(Quoted(path), QStringLiteral("无法生成 PDF。")), QMessageBox::Warning);
+    ShowMessage(this, failed.arg(Quoted(path), QStringLiteral("无法生成 PDF。")),
+                QMessageBox::Warning);
     return false;
   }
   if (auto error = WriteFileAtomically(path, pdf)) {

@@ -235,13 +235,20 @@ class DesignFileTest : public QObject {
     QTest::addColumn<QString>("problem");
     QTest::newRow("not JSON") << QByteArray("{\"B1\": 400,\n  oops}") << "file"
                               << "line 2, column 3";
-    QTest::newRow("unknown key") << QByteArray(R"({"B9": 1})") << "file" << "unknown field \"B9\"";
-    QTest::newRow("value not a number") << QByteArray(R"({"WallSection": {"B1": "wide"}})")
-                                        << "file" << "expected a number";
-    QTest::newRow("over 1 MiB") << QByteArray(1024 * 1024, ' ') + "{}" << "file" << "1048576";
-    QTest::newRow("missing") << QByteArray() << "missing" << "文件不存在";
-    QTest::newRow("directory") << QByteArray() << "directory" << "不是一个普通文件";
-    QTest::newRow("named pipe") << QByteArray() << "fifo" << "不是一个普通文件";
+    QTest::newRow("unknown key") << QByteArray(R"({"B9": 1})") << "file"
+                                 << "unknown field \"B9\"";
+    QTest::newRow("value not a number")
+        << QByteArray(R"({"WallSection": {"B1": "wide"}})") << "file"
+        << "expected a number";
+    QTest::newRow("over 1 MiB") << QByteArray(1024 * 1024, ' ') + "{}"
+                                << "file"
+                                << "1048576";
+    QTest::newRow("missing") << QByteArray() << "missing"
+                             << "文件不存在";
+    QTest::newRow("directory") << QByteArray() << "directory"
+                               << "不是一个普通文件";
+    QTest::newRow("named pipe") << QByteArray() << "fifo"
+                                << "不是一个普通文件";
   }
   void badFileChangesNothing() {
     QFETCH(QByteArray, content);

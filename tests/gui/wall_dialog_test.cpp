@@ -121,9 +121,9 @@ class WallDialogTest : public QObject {
       const char* name;
       QRect place;
     } places[] = {
-        {"reportBox", {0, 0, 279, 300}},       {"soilButton", {291, 8, 99, 21}},
-        {"sectionButton", {291, 35, 99, 21}},  {"paramButton", {291, 63, 99, 21}},
-        {"sketchPanel", {291, 95, 179, 134}},  {"calculateButton", {293, 245, 75, 21}},
+        {"reportBox", {0, 0, 279, 300}},      {"soilButton", {291, 8, 99, 21}},
+        {"sectionButton", {291, 35, 99, 21}}, {"paramButton", {291, 63, 99, 21}},
+        {"sketchPanel", {291, 95, 179, 134}}, {"calculateButton", {293, 245, 75, 21}},
         {"exitButton", {390, 245, 75, 21}},
     };
     for (const auto& [name, place] : places) {
