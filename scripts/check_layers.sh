@@ -2,13 +2,14 @@
 # Checks the layers' include rules and fails naming each include that breaks
 # them: core includes only core (and no Qt); cli includes core and cli (no
 # Qt); gui includes core and gui. The tests, benchmarks and fuzzers of a layer
-# follow the rules of the layer they test.
+# follow the rules of the layer they test (bench/gui those of the GUI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 allowed() {
   case $1 in
     src/core/* | tests/core/*) echo "core" ;;
+    bench/gui/*) echo "core gui" ;;
     src/cli/* | tests/cli/* | bench/* | fuzz/*) echo "core cli" ;;
     src/gui/* | tests/gui/*) echo "core gui" ;;
   esac
