@@ -47,15 +47,18 @@ int CWallApp::Run() {
 }
 
 bool CWallApp::InitInstance(const QString& startFile) {
+  RunMainWindow(startFile);
+  return false;
+}
+
+void RunMainWindow(const QString& startFile) {
   WallState state;
   CWallDlg dialog(state);
   if (!startFile.isEmpty()) {
-    // Once the window is up, so that a refusal stands over it.
     QMetaObject::invokeMethod(
         &dialog, [&dialog, startFile] { dialog.OpenFile(startFile); }, Qt::QueuedConnection);
   }
   dialog.exec();
-  return false;
 }
 
 }  // namespace wallcheck

@@ -19,9 +19,14 @@ class CWallApp : public QApplication {
   // Does what the command line asks; returns the exit status.
   int Run();
 
-  // Runs the main window, opening `startFile` first when there is one;
-  // returns false: there is no event loop after it.
+  // Runs the main window (RunMainWindow); returns false: there is no event
+  // loop after it.
   bool InitInstance(const QString& startFile = {});
 };
+
+// Runs the main window modally over a fresh session state until it closes.
+// `startFile`, when given, is opened once the window is up, so that a
+// refusal stands over it.
+void RunMainWindow(const QString& startFile);
 
 }  // namespace wallcheck

@@ -24,6 +24,7 @@
 #include "gui/recent_files.h"
 #include "gui/section_dialog.h"
 #include "gui/sketch_panel.h"
+#include "gui/wall_app.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
@@ -396,6 +397,45 @@ class DesignFileTest : public QObject {
     QCOMPARE(window_->windowTitle(), QString("挡土墙计算(V2.0)"));
     QVERIFY(!window_->document().hasFile());
     QCOMPARE(QApplication::focusWidget(), Child<QWidget>("calculateButton"));
+  }
+
+  // `wallcheck FILE`: the window comes up with the file open; a file that
+  // cannot be read is refused over the window, which keeps its defaults.
+  void fileFromTheCommandLineOpens() {
+    window_.reset();
+    const QString path = Path("start.json");
+    WriteAll(path, R"({"H4": 4100})");
+    QString title;
+    QString report;
+    ModalStep look([&](QWidget* modal) {
+      QTRY_VERIFY(modal->windowTitle().startsWith("start.json"));
+      title = modal->windowTitle();
+      report = modal->findChild<QPlainTextEdit*>("reportBox")->toPlainText();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    RunMainWindow(path);
+    WALLCHECK_RETURN_IF_FAILED();
+    QCOMPARE(title, QString("start.json[*] - 挡土墙计算(V2.0)"));
+    QVERIFY(report.contains("H4=4100.000 mm"));
+
+    // The refusal comes first, over the window; the window is closed after.
+    SeenMessage refusal;
+    QString titleAfter;
+    ModalStep answer([&](QWidget* modal) {
+      AnswerMessage(modal, &refusal);
+      QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (auto* main = qobject_cast<CWallDlg*>(widget); main && main->isVisible()) {
+            titleAfter = main->windowTitle();
+            main->reject();
+          }
+        }
+      });
+    });
+    RunMainWindow(Path("missing.json"));
+    WALLCHECK_RETURN_IF_FAILED();
+    QVERIFY2(refusal.text.contains("文件不存在"), qPrintable(refusal.text));
+    QCOMPARE(titleAfter, QString("挡土墙计算(V2.0)"));
   }
 
   void droppedFileOpens() {
