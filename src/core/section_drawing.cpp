@@ -13,7 +13,8 @@ std::string Label(const char* name, double value) { return name + ("=" + FieldTe
 
 }  // namespace
 
-std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& w) {
+std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
+  const WallSection& w = section;
   const double values[] = {w.B1, w.B2, w.B3, w.B4,   w.H1,       w.H2,
                            w.H3, w.H4, w.H5, w.beta, w.elevation};
   if (!std::all_of(std::begin(values), std::end(values),

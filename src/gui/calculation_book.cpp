@@ -164,15 +164,15 @@ class BookLayout {
         PlaceSectionDrawing(*drawing, QSizeF(width_ / perMm_, kDrawingHeightMm));
     const double perMm = perMm_;
     const double x = left_ + (width_ - Mm(placement.paperMm.width())) / 2;
-    const SectionDrawing copy = *drawing;
     const QFont font = BookFont(Face::Small);
     const QFontMetricsF metrics(font, &device_);
     const QString caption =
         QStringLiteral("比例 1:%1（尺寸单位 mm）").arg(ScaleText(placement.scale));
     const double drawingHeight = Mm(placement.paperMm.height());
     const double centre = left_ + width_ / 2;
-    blocks_.push_back({drawingHeight + metrics.height(), false, [=](QPainter& painter, double top) {
-                         PaintSectionDrawing(painter, copy, placement, QPointF(x, top), perMm);
+    blocks_.push_back({drawingHeight + metrics.height(), false,
+                       [=, section = *drawing](QPainter& painter, double top) {
+                         PaintSectionDrawing(painter, section, placement, QPointF(x, top), perMm);
                          painter.setFont(font);
                          painter.setPen(Qt::black);
                          painter.drawText(QPointF(centre - metrics.horizontalAdvance(caption) / 2,

@@ -105,7 +105,7 @@ void CaseDocument::Close() {
 }
 
 QString CaseDocument::Caption() const {
-  const QString program = QStringLiteral("挡土墙计算(V%1)").arg(QString::fromLatin1(kVersion));
+  QString program = QStringLiteral("挡土墙计算(V%1)").arg(QString::fromLatin1(kVersion));
   if (!hasFile()) {
     return program;
   }

@@ -122,7 +122,7 @@ void CWallDlg::FillRecentMenu() {
   recentMenu_->clear();
   const QStringList files = RecentFiles();
   for (int i = 0; i < files.size(); ++i) {
-    const QString path = files[i];
+    const QString& path = files[i];
     QAction* item = recentMenu_->addAction(
         QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QFileInfo(path).fileName())));
     item->setToolTip(path);
