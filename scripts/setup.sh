@@ -9,9 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libpng-dev
   clang libclang-rt-14-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk qt6-translations-l10n xvfb xauth
   desktop-file-utils appstream dpkg-dev file
   help2man hyperfine
+  poppler-utils shared-mime-info libglib2.0-bin man-db
 )
 
 missing=()

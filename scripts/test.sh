@@ -3,9 +3,10 @@
 # Then builds and runs every test twice: a normal
 # build, and one under AddressSanitizer and UndefinedBehaviorSanitizer, where
 # any sanitizer report fails the run. Then runs each fuzzer for 20 seconds,
-# validates the desktop entry and the AppStream metadata, builds the Debian
-# package from the normal build, unpacks it into a scratch root and runs the
-# installed wallcheck-cli once.
+# validates the desktop entry, the AppStream metadata, the MIME type of the
+# design files and the manual page, builds the Debian package from the normal
+# build, unpacks it into a scratch root and runs the installed wallcheck-cli
+# and wallcheck --pdf once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -37,9 +38,26 @@ UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 echo "== fuzz smoke run"
 ./scripts/fuzz.sh 20
 
-echo "== desktop entry and AppStream metadata"
+echo "== desktop entry, AppStream metadata, MIME type, manual page"
 desktop-file-validate packaging/wallcheck.desktop
 appstreamcli validate --no-net packaging/io.github.wallcheck.wallcheck.metainfo.xml
+mime=$(mktemp -d)
+mkdir -p "$mime/mime/packages"
+cp packaging/io.github.wallcheck.wallcheck.xml "$mime/mime/packages/"
+update-mime-database "$mime/mime"
+printf '{\n  "format": "wallcheck-case",\n  "version": 1\n}\n' >"$mime/wall.json"
+type=$(XDG_DATA_DIRS="$mime:/usr/share" gio info -a standard::content-type "$mime/wall.json" 2>/dev/null |
+  sed -n 's/.*standard::content-type: //p')
+rm -rf "$mime"
+if [[ $type != application/x-wallcheck-case ]]; then
+  echo "a design file reads as $type, not application/x-wallcheck-case"
+  exit 1
+fi
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l packaging/wallcheck.1 2>&1 >/dev/null)
+if [[ -n $warnings ]]; then
+  echo "packaging/wallcheck.1: $warnings"
+  exit 1
+fi
 
 echo "== Debian package"
 rm -rf build/pkg-test
@@ -52,7 +70,8 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/wallcheck usr/bin/wallcheck-cli usr/share/applications/wallcheck.desktop \
   usr/share/metainfo/io.github.wallcheck.wallcheck.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/wallcheck.svg usr/share/icons/hicolor/48x48/apps/wallcheck.png \
-  usr/share/doc/wallcheck/copyright usr/share/man/man1/wallcheck-cli.1.gz; do
+  usr/share/mime/packages/io.github.wallcheck.wallcheck.xml usr/share/man/man1/wallcheck.1.gz \
+  usr/share/man/man1/wallcheck-cli.1.gz usr/share/doc/wallcheck/copyright; do
   [ -f "$root/$file" ] || { echo "missing in $deb: /$file"; exit 1; }
 done
 report=$("$root/usr/bin/wallcheck-cli")
@@ -60,4 +79,11 @@ if [[ $report != *"....计算结束" ]]; then
   echo "the installed wallcheck-cli did not print a whole report"
   exit 1
 fi
-echo "installed $(basename "$deb") into a scratch root; wallcheck-cli printed the whole report"
+echo '{}' >"$root/defaults.json"
+"$root/usr/bin/wallcheck" --pdf "$root/book.pdf" "$root/defaults.json"
+if ! pdftotext "$root/book.pdf" - | grep -q '计算结束'; then
+  echo "the installed wallcheck --pdf did not write the calculation book"
+  exit 1
+fi
+echo "installed $(basename "$deb") into a scratch root; wallcheck-cli printed the whole report," \
+  "wallcheck --pdf wrote the calculation book"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace wallcheck {
 namespace {
@@ -64,6 +65,18 @@ const DesignField* FindDesignField(std::string_view name) {
   const auto* it = std::find_if(kFields.begin(), kFields.end(),
                                 [name](const DesignField& f) { return f.name == name; });
   return it == kFields.end() ? nullptr : &*it;
+}
+
+}  // namespace wallcheck
+
+namespace wallcheck {
+
+bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
+  return std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {
+    const double x = field.get(a);
+    const double y = field.get(b);
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  });
 }
 
 }  // namespace wallcheck

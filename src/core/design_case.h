@@ -74,6 +74,10 @@ struct DesignField {
 // All 25 fields, in record order.
 std::span<const DesignField> DesignFields();
 
+// Every field the same to the bit: -0 differs from 0, a NaN equals the same
+// NaN. What a design file holds is what it holds to the bit.
+bool SameDesignCase(const DesignCase& a, const DesignCase& b);
+
 // nullptr when no field carries this exact name.
 const DesignField* FindDesignField(std::string_view name);
 

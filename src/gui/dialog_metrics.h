@@ -36,6 +36,18 @@ inline QFont HeitiFont(qreal pointSize = 10) {
   return font;
 }
 
+// The report's face: Latin letters and digits half the width of a Chinese
+// character and all of one width, as in 宋体, so that the soil block's values
+// stand under their header columns.
+inline QFont ReportFont(qreal pointSize = 9) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun")});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSizeF(pointSize);
+  return font;
+}
+
 // The pixels of the dialog units of a window font, in which the layouts are
 // written: one horizontal unit is a quarter of the font's average character
 // width, one vertical unit an eighth of its height, rounded as the Windows

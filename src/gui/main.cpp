@@ -1,7 +1,14 @@
+#include <QByteArray>
+
+#include "gui/command_line.h"
 #include "gui/wall_app.h"
 
 int main(int argc, char** argv) {
+  // --pdf, --help and --version show no window, so they need no display:
+  // scripts run them on servers.
+  if (wallcheck::RunsWithoutWindow(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  }
   wallcheck::CWallApp app(argc, argv);
-  app.InitInstance();
-  return 0;
+  return app.Run();
 }

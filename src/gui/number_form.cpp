@@ -1,13 +1,12 @@
 #include "gui/number_form.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <optional>
 #include <vector>
 
 #include "core/number_field.h"
-#include "gui/application_name.h"
+#include "gui/message_box.h"
 
 namespace wallcheck {
 
@@ -45,9 +44,7 @@ void NumberForm::accept() {
   for (const NumberField& field : fields_) {
     const std::optional<double> value = ReadNumberField(field.edit->text().toStdString());
     if (!value) {
-      QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationName),
-                      QStringLiteral("请键入一个数。"), QMessageBox::Ok, this);
-      box.exec();
+      ShowMessage(this, QStringLiteral("请键入一个数。"), QMessageBox::Warning);
       field.edit->setFocus(Qt::OtherFocusReason);
       field.edit->selectAll();
       return;

@@ -31,6 +31,11 @@ void SketchPanel::ShowCanvas(const SketchCanvas& canvas) {
   update();
 }
 
+void SketchPanel::Clear() {
+  picture_ = QImage();
+  update();
+}
+
 void SketchPanel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), Qt::black);

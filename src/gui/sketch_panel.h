@@ -17,6 +17,8 @@ class SketchPanel : public QWidget {
   explicit SketchPanel(QWidget* parent = nullptr);
 
   void ShowCanvas(const SketchCanvas& canvas);
+  // Back to black, as before the first section was drawn.
+  void Clear();
   const QImage& picture() const { return picture_; }
 
  protected:

@@ -1,27 +1,64 @@
 #include "gui/wall_app.h"
 
+#include <cstdio>
+
 #include "core/version.h"
 #include "core/wall_state.h"
 #include "gui/app_icon.h"
+#include "gui/command_line.h"
 #include "gui/dialog_metrics.h"
+#include "gui/translations.h"
 #include "gui/wall_dialog.h"
 
 namespace wallcheck {
 
 CWallApp::CWallApp(int& argc, char** argv) : QApplication(argc, argv) {
+  // The settings (the recent files) live under ~/.config/wallcheck.
+  setOrganizationName(QString::fromLatin1(kApplicationName));
   setApplicationName(QString::fromLatin1(kApplicationName));
   setApplicationVersion(QString::fromLatin1(kVersion));
   setDesktopFileName(QString::fromLatin1(kApplicationName));
   // Message boxes take the application font: Simplified Chinese glyphs there too.
   setFont(SongtiFont());
   setWindowIcon(ApplicationIcon());
+  InstallChineseTranslations(*this);
 }
 
-bool CWallApp::InitInstance() {
+int CWallApp::Run() {
+  const CommandLine line = ParseCommandLine(arguments());
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(CommandLineHelp().toUtf8().constData(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("wallcheck %s\n", kFullVersion);
+      return 0;
+    case CommandLine::Action::Refuse:
+      std::fprintf(stderr, "wallcheck: %s\nTry 'wallcheck --help'.\n",
+                   line.error.toUtf8().constData());
+      return 2;
+    case CommandLine::Action::Pdf:
+      return WriteBookFromCommandLine(line.pdfFile, line.caseFile);
+    case CommandLine::Action::Window:
+      break;
+  }
+  InitInstance(line.caseFile);
+  return 0;
+}
+
+bool CWallApp::InitInstance(const QString& startFile) {
+  RunMainWindow(startFile);
+  return false;
+}
+
+void RunMainWindow(const QString& startFile) {
   WallState state;
   CWallDlg dialog(state);
+  if (!startFile.isEmpty()) {
+    QMetaObject::invokeMethod(
+        &dialog, [&dialog, startFile] { dialog.OpenFile(startFile); }, Qt::QueuedConnection);
+  }
   dialog.exec();
-  return false;
 }
 
 }  // namespace wallcheck

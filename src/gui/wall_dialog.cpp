@@ -4,12 +4,13 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QVBoxLayout>
 #include <cstring>
 
 #include "core/calculation.h"
@@ -20,12 +21,13 @@
 #include "gui/app_icon.h"
 #include "gui/dialog_metrics.h"
 #include "gui/explorer_dialog.h"
+#include "gui/message_box.h"
 #include "gui/param_dialog.h"
+#include "gui/report_highlighter.h"
 #include "gui/section_dialog.h"
 #include "gui/sketch_panel.h"
 #include "gui/soil_dialog.h"
 #include "gui/standard_check_dialog.h"
-#include "gui/wall_app.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -68,20 +70,33 @@ CWallDlg::CWallDlg(WallState& state, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       state_(state) {
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(QStringLiteral("挡土墙计算(V%1)").arg(QString::fromLatin1(kVersion)));
   setWindowIcon(ApplicationIcon());
   setFont(SongtiFont());
-  setFixedSize(DialogMetrics(font()).Size(320, 200));
-  BuildControls();
+  setAcceptDrops(true);
+
+  // The controls keep their dialog-unit places inside a client area of the
+  // window's size, which the menu bar sits above.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("clientArea"));
+  client->setFixedSize(DialogMetrics(font()).Size(320, 200));
+  BuildControls(client);
   BuildSystemMenu();
+  BuildMenuBar();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(client);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  UpdateCaption();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { DrawSection(); });
   calculateButton_->setFocus(Qt::OtherFocusReason);
 }
 
-void CWallDlg::BuildControls() {
+void CWallDlg::BuildControls(QWidget* client) {
   const DialogMetrics du(font());
 
-  reportBox_ = new QPlainTextEdit(this);
+  reportBox_ = new QPlainTextEdit(client);
   reportBox_->setObjectName(QStringLiteral("reportBox"));
   reportBox_->setGeometry(du.Rect(0, 0, 186, 200));
   reportBox_->setReadOnly(true);
@@ -92,19 +107,22 @@ void CWallDlg::BuildControls() {
   reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox_->setUndoRedoEnabled(false);
   reportBox_->setTabChangesFocus(true);
+  // Half-width, fixed-width Latin: the soil block's columns line up.
+  reportBox_->setFont(ReportFont());
+  new ReportHighlighter(reportBox_->document());
 
-  soilButton_ = MakeButton("土层资料 >>", "soilButton", du.Rect(194, 5, 66, 14), this);
-  sectionButton_ = MakeButton("截面信息 >>", "sectionButton", du.Rect(194, 23, 66, 14), this);
-  paramButton_ = MakeButton("计算参数 >>", "paramButton", du.Rect(194, 42, 66, 14), this);
+  soilButton_ = MakeButton("土层资料 >>", "soilButton", du.Rect(194, 5, 66, 14), client);
+  sectionButton_ = MakeButton("截面信息 >>", "sectionButton", du.Rect(194, 23, 66, 14), client);
+  paramButton_ = MakeButton("计算参数 >>", "paramButton", du.Rect(194, 42, 66, 14), client);
 
-  sketchPanel_ = new SketchPanel(this);
+  sketchPanel_ = new SketchPanel(client);
   sketchPanel_->setObjectName(QStringLiteral("sketchPanel"));
   sketchPanel_->setGeometry(du.Rect(194, 63, 119, 89));
 
-  calculateButton_ = MakeButton("计 算", "calculateButton", du.Rect(195, 163, 50, 14), this);
+  calculateButton_ = MakeButton("计 算", "calculateButton", du.Rect(195, 163, 50, 14), client);
   calculateButton_->setAutoDefault(true);
   calculateButton_->setDefault(true);
-  exitButton_ = MakeButton("退 出", "exitButton", du.Rect(260, 163, 50, 14), this);
+  exitButton_ = MakeButton("退 出", "exitButton", du.Rect(260, 163, 50, 14), client);
 
   connect(soilButton_, &QPushButton::clicked, this, &CWallDlg::OnSoilInput);
   connect(sectionButton_, &QPushButton::clicked, this, &CWallDlg::OnSectionInput);
@@ -122,18 +140,20 @@ void CWallDlg::BuildControls() {
 // The About item sits where a user of this window looks for the title-bar
 // menu: on Windows in the system menu itself; elsewhere the window manager
 // owns that menu, so it is the window's context menu, also on Alt+Space.
+// The About item, 规范复核 and 设计探索 are one action each, shared by this
+// menu and the menu bar.
 void CWallDlg::BuildSystemMenu() {
   systemMenu_ = new QMenu(this);
   systemMenu_->setObjectName(QStringLiteral("systemMenu"));
-  QAction* about = systemMenu_->addAction(QString::fromUtf8(kDeveloperItem));
-  about->setObjectName(QStringLiteral("aboutAction"));
-  connect(about, &QAction::triggered, this, &CWallDlg::OnAbout);
-  QAction* standard = systemMenu_->addAction(QStringLiteral("规范复核 (GB 50007-2011)…"));
-  standard->setObjectName(QStringLiteral("standardCheckAction"));
-  connect(standard, &QAction::triggered, this, &CWallDlg::OnStandardCheck);
-  QAction* explore = systemMenu_->addAction(QStringLiteral("设计探索…"));
-  explore->setObjectName(QStringLiteral("exploreAction"));
-  connect(explore, &QAction::triggered, this, &CWallDlg::OnExplore);
+  aboutAction_ = systemMenu_->addAction(QString::fromUtf8(kDeveloperItem));
+  aboutAction_->setObjectName(QStringLiteral("aboutAction"));
+  connect(aboutAction_, &QAction::triggered, this, &CWallDlg::OnAbout);
+  standardCheckAction_ = systemMenu_->addAction(QStringLiteral("规范复核 (GB 50007-2011)…"));
+  standardCheckAction_->setObjectName(QStringLiteral("standardCheckAction"));
+  connect(standardCheckAction_, &QAction::triggered, this, &CWallDlg::OnStandardCheck);
+  exploreAction_ = systemMenu_->addAction(QStringLiteral("设计探索…"));
+  exploreAction_->setObjectName(QStringLiteral("exploreAction"));
+  connect(exploreAction_, &QAction::triggered, this, &CWallDlg::OnExplore);
 
   auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(shortcut, &QShortcut::activated, this,
@@ -201,6 +221,7 @@ void CWallDlg::OnSoilInput() {
   state_.SaveFillSoil(form.values());
   ShowReport(state_.InputSummary());
   DrawSection();
+  UpdateCaption();
 }
 
 void CWallDlg::OnSectionInput() {
@@ -211,6 +232,7 @@ void CWallDlg::OnSectionInput() {
   state_.SaveWallSection(form.values());
   ShowReport(state_.InputSummary());
   DrawSection();
+  UpdateCaption();
 }
 
 void CWallDlg::OnParamInput() {
@@ -221,6 +243,7 @@ void CWallDlg::OnParamInput() {
   state_.SaveCalcParams(form.values());
   ShowReport(state_.InputSummary());
   DrawSection();
+  UpdateCaption();
 }
 
 void CWallDlg::accept() { OnCalculate(); }
@@ -278,14 +301,14 @@ void CWallDlg::OnExplore() {
   if (changed) {
     ShowReport(state_.InputSummary());
     DrawSection();
+    UpdateCaption();  // the explored values are changes to the design file
   }
 }
 
 void CWallDlg::ShowRefusal(const std::string& utf8Message) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName),
-                  QString::fromUtf8(utf8Message.data(), static_cast<qsizetype>(utf8Message.size())),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessage(this,
+              QString::fromUtf8(utf8Message.data(), static_cast<qsizetype>(utf8Message.size())),
+              QMessageBox::NoIcon);
 }
 
 void CWallDlg::OnAbout() {

@@ -3,9 +3,12 @@
 #include <QDialog>
 #include <string>
 
+#include "gui/case_document.h"
+#include "gui/exports.h"
 #include "gui/table_selector.h"
 
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -13,10 +16,14 @@ namespace wallcheck {
 
 class SketchPanel;
 class WallState;
+struct BookTitle;
 
-// The main window: the report box, the three input buttons, the sketch panel,
-// "计 算" and "退 出". It works on the session's one WallState, which outlives
-// it. Closing it in any way ends the modal run, and with it the program.
+// The main window: a menu bar over the client area, which holds the report
+// box, the three input buttons, the sketch panel, "计 算" and "退 出" at their
+// dialog-unit places. It works on the session's one WallState, which outlives
+// it, and on at most one design file. Closing it ends the modal run, and with
+// it the program; with a design file whose values were changed, only after
+// asking whether to save them.
 class CWallDlg : public QDialog {
   Q_OBJECT
 
@@ -32,6 +39,23 @@ class CWallDlg : public QDialog {
   // Does nothing until the section form has been saved once.
   void DrawSection();
 
+  // Opens the design file as if each form had been saved with its values:
+  // the input summary in the report box, the sketch redrawn, the file in the
+  // caption. A file that cannot be read is refused in a message box and
+  // nothing changes. Asks nothing about unsaved changes (the commands do).
+  bool OpenFile(const QString& path);
+  // Writes the design file atomically and makes it the window's file; a
+  // failure is said in a message box and leaves any old file whole.
+  bool SaveFile(const QString& path);
+  // The exports behind the 文件 menu's dialogs; each says why in a message
+  // box when it fails, and writes atomically.
+  bool ExportReport(const QString& path, TextEncoding encoding);
+  bool ExportSketchPng(const QString& path, QSize size);
+  bool ExportSectionSvg(const QString& path);
+  bool ExportBook(const QString& path);
+
+  const CaseDocument& document() const { return document_; }
+
  public slots:
   void OnSoilInput();
   void OnSectionInput();
@@ -45,24 +69,54 @@ class CWallDlg : public QDialog {
   // chosen values as the forms' saves would.
   void OnExplore();
 
+  // 文件 menu.
+  void OnNew();
+  void OnOpen();
+  void OnOpenRecent(const QString& path);
+  void OnSave();
+  void OnSaveAs();
+  void OnExportReport();
+  void OnExportSketch();
+  void OnExportBook();
+  void OnPrint();
+  // 帮助 menu.
+  void OnUsage();
+
   // The OK command (Enter, "计 算") calculates; the window stays open.
   void accept() override;
+  // The cancel command (Esc, "退 出", the close box, 退出): ends the run,
+  // once unsaved changes to the design file were saved or given up.
+  void reject() override;
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 #ifdef Q_OS_WIN
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
 
  private:
-  void BuildControls();
+  void BuildControls(QWidget* client);
+  void BuildMenuBar();
+  void FillRecentMenu();
   void BuildSystemMenu();
   void ShowRefusal(const std::string& utf8Message);
+  // After every change of the values or of the file: caption and mark.
+  void UpdateCaption();
+  // Whether the current values may be set aside: nothing unsaved, or saved
+  // now, or given up, as the user answers.
+  bool MaySetAside();
+  BookTitle Title() const;
+  QString SuggestedPath(const QString& suffix) const;
 
   WallState& state_;
+  CaseDocument document_;
   TableSelector tableSelector_;
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QPlainTextEdit* reportBox_ = nullptr;
   QPushButton* soilButton_ = nullptr;
   QPushButton* sectionButton_ = nullptr;
@@ -71,6 +125,9 @@ class CWallDlg : public QDialog {
   QPushButton* calculateButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QMenu* systemMenu_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+  QAction* standardCheckAction_ = nullptr;
+  QAction* exploreAction_ = nullptr;
 };
 
 }  // namespace wallcheck

@@ -107,10 +107,29 @@ class WallDialogTest : public QObject {
 
   void startState() {
     QCOMPARE(dialog_->windowTitle(), QString("挡土墙计算(V2.0)"));
-    // 320 × 200 units of 宋体 9 pt: at 96 dpi its em is 12 pixels, so 6 × 12
-    // pixels per four by eight units.
-    QCOMPARE(dialog_->minimumSize(), QSize(480, 300));
-    QCOMPARE(dialog_->maximumSize(), QSize(480, 300));
+    // 320 × 200 units of 宋体 9 pt below the menu bar: at 96 dpi its em is 12
+    // pixels, so 6 × 12 pixels per four by eight units.
+    auto* client = Child<QWidget>("clientArea");
+    auto* menuBar = Child<QWidget>("menuBar");
+    QCOMPARE(client->size(), QSize(480, 300));
+    QCOMPARE(client->pos(), QPoint(0, menuBar->height()));
+    QVERIFY(menuBar->height() > 0);
+    QCOMPARE(dialog_->minimumSize(), QSize(480, 300 + menuBar->height()));
+    QCOMPARE(dialog_->maximumSize(), dialog_->minimumSize());
+    // Every control at its place in dialog units inside the client area.
+    const struct {
+      const char* name;
+      QRect place;
+    } places[] = {
+        {"reportBox", {0, 0, 279, 300}},      {"soilButton", {291, 8, 99, 21}},
+        {"sectionButton", {291, 35, 99, 21}}, {"paramButton", {291, 63, 99, 21}},
+        {"sketchPanel", {291, 95, 179, 134}}, {"calculateButton", {293, 245, 75, 21}},
+        {"exitButton", {390, 245, 75, 21}},
+    };
+    for (const auto& [name, place] : places) {
+      QCOMPARE(Child<QWidget>(name)->parentWidget(), client);
+      QCOMPARE(Child<QWidget>(name)->geometry(), place);
+    }
     QVERIFY(
         !(dialog_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(Report()->toPlainText().isEmpty());

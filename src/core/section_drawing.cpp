@@ -1,0 +1,99 @@
+#include "core/section_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/number_field.h"
+
+namespace wallcheck {
+namespace {
+
+std::string Label(const char* name, double value) { return name + ("=" + FieldText(value)); }
+
+}  // namespace
+
+std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
+  const WallSection& w = section;
+  const double values[] = {w.B1, w.B2, w.B3, w.B4,   w.H1,       w.H2,
+                           w.H3, w.H4, w.H5, w.beta, w.elevation};
+  if (!std::all_of(std::begin(values), std::end(values),
+                   [](double v) { return std::isfinite(v); })) {
+    return std::nullopt;
+  }
+  const double Bs = w.B1 + w.B2 + w.B3 + w.B4;
+  const double Hs = w.H1 + w.H2 + w.H3 + w.H4 + w.H5;
+  if (!(Bs > 0) || !(Hs > 0) || !std::isfinite(Bs) || !std::isfinite(Hs)) {
+    return std::nullopt;
+  }
+  const double Hf = w.H3 + w.H4 + w.H5;  // the front face, toe top to crest
+  const double Hd = w.H2 + Hf;           // depth of the toe's bottom D
+  // Where the front face F→A stands at depth d; a face of no height is F's x.
+  const auto frontX = [&](double d) { return Hf != 0 ? w.B1 + w.B2 * (Hf - d) / Hf : w.B1; };
+  // The base D→C rises by H1 from the heel to the toe.
+  const auto baseD = [&](double x) { return Hd + w.H1 * x / Bs; };
+
+  SectionDrawing drawing;
+  const double xA = w.B1 + w.B2;
+  const double xB = xA + w.B3;
+  drawing.outline = {{{xA, 0}, {xB, 0}, {Bs, Hs}, {0, Hd}, {0, Hf}, {w.B1, Hf}}};
+  drawing.ground = {frontX(w.H4 + w.H5), w.H4 + w.H5};
+  drawing.fill = {Bs - (w.B4 / Hs) * (Hs - w.H5), w.H5};
+  drawing.beta = w.beta;
+  drawing.betaLabel = "β=" + FieldText(w.beta) + "°";
+  drawing.elevationLabel = "H=" + FieldText(w.elevation) + " m";
+
+  drawing.base.ticks = {0, w.B1, xA, xB, Bs};
+  for (const double x : drawing.base.ticks) {
+    drawing.base.anchors.push_back(baseD(x));
+  }
+  drawing.base.labels = {Label("B1", w.B1), Label("B2", w.B2), Label("B3", w.B3),
+                         Label("B4", w.B4)};
+  drawing.width = {{0, Bs}, {Hd, Hs}, {Label("b", Bs)}};
+  drawing.crest = {{xA, xB}, {0, 0}, {Label("B3", w.B3)}};
+  const double dGround = w.H4 + w.H5;
+  drawing.heights.ticks = {0, w.H5, dGround, Hf, Hd, Hs};
+  drawing.heights.anchors = {xA, frontX(w.H5), drawing.ground.x, 0, 0, Bs};
+  drawing.heights.labels = {Label("H5", w.H5), Label("H4", w.H4), Label("H3", w.H3),
+                            Label("H2", w.H2), Label("H1", w.H1)};
+
+  std::vector<SectionPoint> points(drawing.outline.begin(), drawing.outline.end());
+  points.push_back(drawing.ground);
+  points.push_back(drawing.fill);
+  const auto [minX, maxX] = std::minmax_element(
+      points.begin(), points.end(), [](SectionPoint a, SectionPoint b) { return a.x < b.x; });
+  const auto [minD, maxD] = std::minmax_element(
+      points.begin(), points.end(), [](SectionPoint a, SectionPoint b) { return a.d < b.d; });
+  drawing.minX = minX->x;
+  drawing.maxX = maxX->x;
+  drawing.minD = minD->d;
+  drawing.maxD = maxD->d;
+  // Every point and every span between them must be a finite number of mm,
+  // or no scale can put the drawing on paper.
+  const double spans[] = {drawing.maxX - drawing.minX, drawing.maxD - drawing.minD,
+                          drawing.ground.x, drawing.fill.x, frontX(w.H5)};
+  if (!std::all_of(std::begin(spans), std::end(spans), [](double v) { return std::isfinite(v); })) {
+    return std::nullopt;
+  }
+  return drawing;
+}
+
+double DrawingScale(double width, double height, double areaWidth, double areaHeight) {
+  const double ratio = std::max(width / areaWidth, height / areaHeight);
+  if (!(ratio > 1)) {
+    return 1;
+  }
+  // Each decade by pow, not by repeated products, so that 1e298 is 1e298.
+  for (int k = 0; k <= std::numeric_limits<double>::max_exponent10; ++k) {
+    const double decade = std::pow(10.0, k);
+    for (const double step : {1.0, 2.0, 2.5, 5.0}) {
+      const double n = step * decade;
+      if (n >= ratio && std::isfinite(n)) {
+        return n;
+      }
+    }
+  }
+  return ratio;
+}
+
+}  // namespace wallcheck

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/design_case.h"
+
+namespace wallcheck {
+
+// A point of the section in mm: x from the front edge of the toe towards the
+// fill, d downwards from the top of the wall (the coordinates of the panel
+// sketch, before scaling).
+struct SectionPoint {
+  double x = 0;
+  double d = 0;
+};
+
+// One chain of dimensions: ticks along a line (x for a horizontal chain, d for
+// a vertical one), the point across the chain where each tick's extension line
+// starts on the section (d, respectively x), and one label per span between
+// neighbouring ticks.
+struct DimensionChain {
+  std::vector<double> ticks;
+  std::vector<double> anchors;
+  std::vector<std::string> labels;
+};
+
+// The dimensioned drawing of a section for a checking engineer, in mm. The
+// wall is the hexagon A B C D E F of the panel sketch:
+//   A (B1+B2, 0)      top, front corner      D (0, H2+H3+H4+H5)   toe, bottom
+//   B (B1+B2+B3, 0)   top, back corner       E (0, H3+H4+H5)      toe, top of its face
+//   C (Bs, Hs)        heel, lowest point     F (B1, H3+H4+H5)     inner corner of the toe
+// with Bs = B1+B2+B3+B4 and Hs = H1+…+H5; the front ground meets the front
+// face at G (depth H4+H5), the fill surface meets the back face at Q (depth
+// H5) and rises from it at β.
+struct SectionDrawing {
+  std::array<SectionPoint, 6> outline;  // A, B, C, D, E, F
+  SectionPoint ground;                  // G
+  SectionPoint fill;                    // Q
+  double beta = 0;                      // degrees, rising away from the wall
+  std::string betaLabel;                // "β=15°"
+  std::string elevationLabel;           // "H=0 m", the relative elevation at Q
+
+  DimensionChain base;     // B1…B4 under the base; anchors on the base line
+  DimensionChain width;    // b = Bs under them
+  DimensionChain crest;    // B3 over the top
+  DimensionChain heights;  // H5, H4, H3, H2, H1 from the top down; anchors on the front
+
+  // The bounding box of the outline, G and Q.
+  double minX = 0;
+  double maxX = 0;
+  double minD = 0;
+  double maxD = 0;
+};
+
+// The drawing of `section`; nullopt when it has no shape to draw to scale: a
+// value that is not finite, a base width Bs or a height Hs that is not
+// positive, or coordinates beyond the range of a double.
+std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section);
+
+// The drawing scale 1:n for a drawing of width × height mm in an area of
+// areaWidth × areaHeight mm: the smallest n of the series 1, 2, 2.5, 5, 10,
+// 20, 25, 50, … at which the drawing fits. Never below 1 (a drawing is not
+// enlarged); a ratio beyond the series is returned as it is.
+double DrawingScale(double width, double height, double areaWidth, double areaHeight);
+
+}  // namespace wallcheck

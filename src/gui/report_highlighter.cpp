@@ -1,0 +1,50 @@
+#include "gui/report_highlighter.h"
+
+#include <QFontMetricsF>
+#include <QTextDocument>
+#include <cmath>
+
+#include "gui/report_columns.h"
+
+namespace wallcheck {
+
+QColor VerdictColour(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Pass:
+      return {0, 128, 0};
+    case Verdict::Fail:
+      return {200, 0, 0};
+    case Verdict::None:
+      break;
+  }
+  return {};
+}
+
+void ReportHighlighter::highlightBlock(const QString& text) {
+  QTextCharFormat line;
+  const Verdict verdict = LineVerdict(text.toStdString());
+  if (verdict != Verdict::None) {
+    line.setForeground(VerdictColour(verdict));
+    setFormat(0, static_cast<int>(text.size()), line);
+  }
+  // A character the face sets narrower or wider than its columns gets the
+  // difference as spacing after it, so that what follows keeps its column.
+  const QFontMetricsF metrics(document()->defaultFont());
+  const double column = ColumnWidth(metrics);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].unicode() < 0x80) {
+      continue;
+    }
+    const int length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const double spacing = 2 * column - metrics.horizontalAdvance(text.mid(i, length));
+    if (std::abs(spacing) > 0.01) {
+      QTextCharFormat padded = line;
+      padded.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+      padded.setFontLetterSpacing(spacing);
+      setFormat(static_cast<int>(i), length, padded);
+    }
+    i += length - 1;
+  }
+}
+
+}  // namespace wallcheck
