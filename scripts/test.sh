@@ -81,7 +81,10 @@ if [[ $report != *"....计算结束" ]]; then
 fi
 echo '{}' >"$root/defaults.json"
 "$root/usr/bin/wallcheck" --pdf "$root/book.pdf" "$root/defaults.json"
-if ! pdftotext "$root/book.pdf" - | grep -q '计算结束'; then
+# Read whole before matching: grep -q would stop reading at the match, and
+# under pipefail the writer's broken pipe would fail the check.
+book=$(pdftotext "$root/book.pdf" -)
+if [[ $book != *"....计算结束"* ]]; then
   echo "the installed wallcheck --pdf did not write the calculation book"
   exit 1
 fi
