@@ -24,17 +24,6 @@ namespace {
 
 using namespace wallcheck;
 
-bool SameCase(const DesignCase& a, const DesignCase& b) {
-  for (const DesignField& field : DesignFields()) {
-    const double x = field.get(a);
-    const double y = field.get(b);
-    if (std::memcmp(&x, &y, sizeof x) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The stream in pieces of 1 to `piece` bytes, varying with the position.
 LineReader::ReadFunction Pieces(std::string_view stream, std::size_t piece, std::size_t& offset) {
   return [stream, piece, &offset](char* buffer, std::size_t size) -> long {
@@ -119,7 +108,7 @@ void CheckBatch(std::string_view stream) {
     FUZZ_CHECK(ReadCaseFile(std::string(lines[i]) + "x", longer).has_value());
     DesignCase reread;
     FUZZ_CHECK(!ReadCaseFile(WriteCaseFile(read), reread).has_value());
-    FUZZ_CHECK(SameCase(reread, read));
+    FUZZ_CHECK(SameDesignCase(reread, read));
   }
   FUZZ_CHECK(bad == summary.badLines);
 }

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,17 +21,6 @@
 namespace {
 
 using namespace wallcheck;
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool SameCase(const DesignCase& a, const DesignCase& b) {
-  for (const DesignField& field : DesignFields()) {
-    if (!SameBits(field.get(a), field.get(b))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 DesignCase OddStart() {
   DesignCase start;
@@ -51,7 +39,7 @@ void CheckWholeFile(std::string_view bytes) {
   if (error) {
     FUZZ_CHECK(!error->empty());
     FUZZ_CHECK(error->find_first_of("\r\n") == std::string::npos);
-    FUZZ_CHECK(SameCase(read, defaults));
+    FUZZ_CHECK(SameDesignCase(read, defaults));
     return;
   }
   for (const DesignField& field : DesignFields()) {
@@ -66,7 +54,7 @@ void CheckWholeFile(std::string_view bytes) {
 
   DesignCase reread;
   FUZZ_CHECK(!ReadCaseFile(WriteCaseFile(read), reread).has_value());
-  FUZZ_CHECK(SameCase(reread, read));
+  FUZZ_CHECK(SameDesignCase(reread, read));
 
   // Reading the same file over another case succeeds too; a field the file
   // sets has the same value, a field it leaves out keeps the start value.

@@ -6,6 +6,7 @@
 
 #include "core/earth_pressure.h"
 #include "core/format_number.h"
+#include "core/report_lines.h"
 #include "core/section_properties.h"
 #include "core/wall_state.h"
 
@@ -22,30 +23,6 @@ namespace {
 double ToDegrees(double radians) { return radians * 180 / 3.1415926; }
 
 constexpr double kWaterUnitWeight = 9.8;  // kN/m3
-
-// A number that enters the report as FormatNumber prints it.
-struct N {
-  double value;
-};
-
-// Appends whole report lines, or nothing when the run computes values only.
-class Report {
- public:
-  explicit Report(std::string* text) : text_(text) {}
-
-  template <class... Pieces>
-  void Line(const Pieces&... pieces) {
-    if (text_ != nullptr) {
-      (Put(pieces), ...);
-    }
-  }
-
- private:
-  void Put(std::string_view literal) { *text_ += literal; }
-  void Put(N number) { AppendNumber(*text_, number.value); }
-
-  std::string* text_;
-};
 
 constexpr CalcValueField kValueFields[] = {
     {"x0", &CalcValues::x0},       {"S", &CalcValues::S},           {"b", &CalcValues::b},
@@ -68,7 +45,7 @@ std::span<const CalcValueField> CalcValueFields() { return kValueFields; }
 
 void SectionPropertiesStep(const DesignCase& input, CalcValues& v, std::string* text) {
   const WallSection& w = input.wallSection;
-  Report report(text);
+  ReportLines report(text);
   v.x0 = CentroidX(w.B1, w.B2, w.B3, w.B4, w.H1, w.H2, w.H3, w.H4, w.H5);
   v.S = SectionArea(w.B1, w.B2, w.B3, w.B4, w.H1, w.H2, w.H3, w.H4, w.H5);
   report.Line("挡土墙截面S=", N{v.S / 1000000}, " m2\r\n");
@@ -81,7 +58,7 @@ void EarthPressureStep(const DesignCase& input, CalcValues& v, std::string* text
   const FillSoil& soil = input.fillSoil;
   const WallSection& w = input.wallSection;
   const CalcParams& p = input.calcParams;
-  Report report(text);
+  ReportLines report(text);
 
   // Unit weight of the fill: buoyant when the groundwater stands at or above
   // the point where the fill meets the wall, else the average over the height
@@ -158,7 +135,7 @@ void OverturningStep(const DesignCase& input, CalcValues& v, std::string* text) 
 
 void OverturningStep(const DesignCase& input, double z, CalcValues& v, std::string* text) {
   const WallSection& w = input.wallSection;
-  Report report(text);
+  ReportLines report(text);
 
   v.Eax = v.Ea * std::sin((v.alpha - v.delta) * DEG2RAD);
   v.Eaz = v.Ea * std::cos((v.alpha - v.delta) * DEG2RAD);
@@ -199,7 +176,7 @@ void OverturningStep(const DesignCase& input, double z, CalcValues& v, std::stri
 
 void SlidingStep(const DesignCase& input, CalcValues& v, std::string* text) {
   const CalcParams& p = input.calcParams;
-  Report report(text);
+  ReportLines report(text);
 
   // Components along and normal to the inclined base.
   v.Eat = v.Ea * std::sin((v.alpha - v.alpha0 - v.delta) * DEG2RAD);
@@ -226,7 +203,7 @@ void SlidingStep(const DesignCase& input, CalcValues& v, std::string* text) {
 
 void EccentricityStep(const DesignCase& input, CalcValues& v, std::string* text) {
   const CalcParams& p = input.calcParams;
-  Report report(text);
+  ReportLines report(text);
 
   report.Line("基底合力G=G1(挡土墙)+Eaz+G2(填土)\r\n");
   report.Line("合力偏心距e=(G1*x0+Eaz*xf+G2*B1/2)/(G1+G2+Eaz)-x0\r\n");
@@ -250,7 +227,7 @@ void EccentricityStep(const DesignCase& input, CalcValues& v, std::string* text)
 }
 
 void BearingStep(const DesignCase& /*input*/, CalcValues& v, std::string* text) {
-  Report report(text);
+  ReportLines report(text);
 
   // W = B·L²/6 with L one metre of wall.
   v.W = 0.16666666666666666 * v.b / 1000;
@@ -280,7 +257,7 @@ void BearingStep(const DesignCase& /*input*/, CalcValues& v, std::string* text) 
 
 CalcValues Calculate(const DesignCase& input, std::string* processText) {
   CalcValues v;
-  Report report(processText);
+  ReportLines report(processText);
   report.Line("[计算过程]\r\n");
   report.Line("一.参数计算::\r\n");
   SectionPropertiesStep(input, v, processText);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace wallcheck {
 namespace {
@@ -73,9 +72,7 @@ namespace wallcheck {
 
 bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
   return std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {
-    const double x = field.get(a);
-    const double y = field.get(b);
-    return std::memcmp(&x, &y, sizeof x) == 0;
+    return SameBits(field.get(a), field.get(b));
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -74,8 +76,13 @@ struct DesignField {
 // All 25 fields, in record order.
 std::span<const DesignField> DesignFields();
 
-// Every field the same to the bit: -0 differs from 0, a NaN equals the same
-// NaN. What a design file holds is what it holds to the bit.
+// The same value to the bit: -0 differs from 0, a NaN equals the same NaN.
+inline bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Every field the same to the bit. What a design file holds is what it holds
+// to the bit.
 bool SameDesignCase(const DesignCase& a, const DesignCase& b);
 
 // nullptr when no field carries this exact name.

@@ -58,15 +58,6 @@ double BisectEdge(const DesignCase& base, const DesignField& field, ValueRange r
 
 }  // namespace
 
-bool SameFields(const DesignCase& a, const DesignCase& b) {
-  for (const DesignField& field : DesignFields()) {
-    if (!SameBits(field.get(a), field.get(b))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method) {
   return method == CheckMethod::kStandard ? StandardFigures(designCase) : ReportFigures(designCase);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -10,15 +9,6 @@
 #include "core/solve.h"
 
 namespace wallcheck {
-
-// Whether two values are the same bit for bit: a NaN equals the same NaN, and
-// -0 differs from 0. The explorer uses it to tell whether a case changed.
-inline bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// Every field of the two cases the same bit for bit.
-bool SameFields(const DesignCase& a, const DesignCase& b);
 
 // What the design explorer shows of one case under one method: the figures it
 // charts and the three verdicts behind them.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/format_number.h"
+#include "core/report_lines.h"
 #include "core/standard_formulas.h"
 
 namespace wallcheck {
@@ -44,36 +45,11 @@ constexpr StandardValueField kFields[] = {
     {"fa_required", &StandardCheck::fa_required},
 };
 
-// A number as the text prints it: three decimals cut off, "—" for a value
-// that is not finite (a safety factor with nothing to resist, a pressure the
-// ground cannot take).
-struct N {
-  double value;
-};
-
+// A number as the working prints it outside a line: three decimals cut off,
+// "—" for a value that is not finite.
 std::string Number(double value) {
   return std::isfinite(value) ? FormatNumber(value) : std::string("—");
 }
-
-// Appends whole lines of the working, or nothing when only the values are
-// wanted.
-class Lines {
- public:
-  explicit Lines(std::string* text) : text_(text) {}
-
-  template <class... Pieces>
-  void Line(const Pieces&... pieces) {
-    if (text_ != nullptr) {
-      (Put(pieces), ...);
-    }
-  }
-
- private:
-  void Put(std::string_view literal) { *text_ += literal; }
-  void Put(N number) { *text_ += Number(number.value); }
-
-  std::string* text_;
-};
 
 // Everything the working shows beyond the result record.
 struct Working {
@@ -285,7 +261,8 @@ void AddNotes(const DesignCase& d, StandardCheck& r, const Working& x) {
 
 const char* Verdict(bool ok) { return ok ? "满足" : "不满足"; }
 
-void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Working& x, Lines& out) {
+void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Working& x,
+                        ReportLines& out) {
   const WallSection& w = d.wallSection;
   const FillSoil& soil = d.fillSoil;
   const CalcParams& p = d.calcParams;
@@ -335,7 +312,8 @@ void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Worki
   }
 }
 
-void WriteOverturning(const DesignCase& d, const StandardCheck& r, const Working& x, Lines& out) {
+void WriteOverturning(const DesignCase& d, const StandardCheck& r, const Working& x,
+                      ReportLines& out) {
   const CalcParams& p = d.calcParams;
   out.Line("\r\n二.抗倾覆稳定性验算(6.7.5-2):\r\n");
   out.Line("墙身面积A=", N{x.geometry.area}, " m2,形心距墙趾xc=", N{x.geometry.xc}, " m\r\n");
@@ -361,7 +339,7 @@ void WriteOverturning(const DesignCase& d, const StandardCheck& r, const Working
            ".\r\n");
 }
 
-void WriteSliding(const DesignCase& d, const StandardCheck& r, Lines& out) {
+void WriteSliding(const DesignCase& d, const StandardCheck& r, ReportLines& out) {
   const CalcParams& p = d.calcParams;
   out.Line("\r\n三.抗滑移稳定性验算(6.7.5-1):\r\n");
   out.Line("Gn=G*cosα0=", N{r.Gn}, " kN/m\r\n");
@@ -376,7 +354,7 @@ void WriteSliding(const DesignCase& d, const StandardCheck& r, Lines& out) {
   out.Line(r.slidingOk ? "Ks>=" : "Ks<", N{p.Ksm}, ",抗滑移稳定性", Verdict(r.slidingOk), ".\r\n");
 }
 
-void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, Lines& out) {
+void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, ReportLines& out) {
   const CalcParams& p = d.calcParams;
   out.Line("\r\n四.基底偏心距与压力(5.2.1,5.2.2):\r\n");
   out.Line("N=Gn+Ean=", N{r.N}, " kN/m\r\n");
@@ -417,7 +395,7 @@ void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, Li
   }
 }
 
-void WriteConclusion(const StandardCheck& r, Lines& out) {
+void WriteConclusion(const StandardCheck& r, ReportLines& out) {
   if (r.AllPass()) {
     out.Line("\r\n复核结论:抗倾覆稳定性、抗滑移稳定性、偏心距均满足。\r\n");
     return;
@@ -434,7 +412,7 @@ void WriteConclusion(const StandardCheck& r, Lines& out) {
   out.Line("\r\n复核结论:", std::string_view(failing), "不满足。\r\n");
 }
 
-void WriteDifferences(Lines& out) {
+void WriteDifferences(ReportLines& out) {
   out.Line("\r\n五.与计算书方法的不同:\r\n");
   out.Line("1.角度按π/180换算;计算书按3.14/180.\r\n");
   out.Line(
@@ -456,7 +434,7 @@ std::span<const StandardValueField> StandardValueFields() { return kFields; }
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   StandardCheck result;
   Working working;
-  Lines out(text);
+  ReportLines out(text, NonFinite::kAsDash);
   out.Line("[规范复核 GB 50007-2011]\r\n");
   std::string reason = Evaluate(designCase, result, working);
   if (!reason.empty()) {

@@ -215,7 +215,7 @@ void CurvePage::OnSmallestChosen(const QString& link) {
 bool CurvePage::BaseChanged() const {
   DesignCase now = case_;
   field_->ref(now) = field_->get(computedFrom_);
-  return !SameFields(now, computedFrom_);
+  return !SameDesignCase(now, computedFrom_);
 }
 
 void CurvePage::CaseChanged(const CheckFigures& report, const CheckFigures& standard) {

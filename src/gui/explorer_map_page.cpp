@@ -201,7 +201,7 @@ bool MapPage::BaseChanged() const {
   DesignCase now = case_;
   spec_.xField->ref(now) = spec_.xField->get(requestedBase_);
   spec_.yField->ref(now) = spec_.yField->get(requestedBase_);
-  return !SameFields(now, requestedBase_);
+  return !SameDesignCase(now, requestedBase_);
 }
 
 void MapPage::CaseChanged() {

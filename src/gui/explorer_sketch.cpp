@@ -51,7 +51,7 @@ void SectionView::SetSection(const WallSection& section) {
   now.wallSection = section;
   DesignCase shown;
   shown.wallSection = section_;
-  if (SameFields(now, shown)) {
+  if (SameDesignCase(now, shown)) {
     return;
   }
   section_ = section;

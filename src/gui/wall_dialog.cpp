@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "core/calculation.h"
 #include "core/section_sketch.h"
@@ -277,9 +276,7 @@ void CWallDlg::OnExplore() {
   const DesignCase before = state_.designCase();
   const auto groupChanged = [&](FieldGroup group) {
     for (const DesignField& field : DesignFields()) {
-      const double now = field.get(chosen);
-      const double then = field.get(before);
-      if (field.group == group && std::memcmp(&now, &then, sizeof now) != 0) {
+      if (field.group == group && !SameBits(field.get(chosen), field.get(before))) {
         return true;
       }
     }

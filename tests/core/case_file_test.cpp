@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -11,17 +10,6 @@ namespace wallcheck {
 namespace {
 
 using namespace std::literals;
-
-bool SameCase(const DesignCase& a, const DesignCase& b) {
-  for (const DesignField& field : DesignFields()) {
-    const double x = field.get(a);
-    const double y = field.get(b);
-    if (std::memcmp(&x, &y, sizeof x) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
 
 TEST(CaseFileTest, FlatAndGroupedFilesSetTheSameFieldsAndKeepTheRest) {
   DesignCase expected;
@@ -34,7 +22,7 @@ TEST(CaseFileTest, FlatAndGroupedFilesSetTheSameFieldsAndKeepTheRest) {
   flat.calcParams.q = 7;
   ASSERT_EQ(ReadCaseFile(R"({"gamma": 19.5, "B3": 1200, "elevation": -0.25, "q": 1e-999})", flat),
             std::nullopt);
-  EXPECT_TRUE(SameCase(flat, expected));
+  EXPECT_TRUE(SameDesignCase(flat, expected));
 
   DesignCase grouped;
   ASSERT_EQ(ReadCaseFile("\xEF\xBB\xBF{ \"FillSoil\": {\"gamma\": 19.5},\n"
@@ -42,7 +30,7 @@ TEST(CaseFileTest, FlatAndGroupedFilesSetTheSameFieldsAndKeepTheRest) {
                          "  \"CalcParams\": {} }",
                          grouped),
             std::nullopt);
-  EXPECT_TRUE(SameCase(grouped, expected));
+  EXPECT_TRUE(SameDesignCase(grouped, expected));
 
   // Numbers are read as the forms read them, to the last bit.
   DesignCase precise;
@@ -147,7 +135,7 @@ TEST(CaseFileTest, WrittenFileReadsBackEveryBit) {
 
   DesignCase read;
   ASSERT_EQ(ReadCaseFile(file, read), std::nullopt);
-  EXPECT_TRUE(SameCase(read, written));
+  EXPECT_TRUE(SameDesignCase(read, written));
 
   // The defaults as a design file, as a user sees one.
   EXPECT_EQ(WriteCaseFile(DesignCase{}),
