@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -20,13 +19,18 @@ enum class NonFinite {
   kAsDash,       // "—": a safety factor with nothing to resist, a pressure the ground cannot take
 };
 
+// FormatNumber's text, or "—" for a value that is not finite.
+void AppendNumberOrDash(std::string& out, double value);
+
 // Builds a step-by-step text line by line: each line is one call, its literal
 // texts and N{value} pieces in order, appended whole; with no text to write
-// into (`text` null) a run computes its values and costs nothing more.
-class ReportLines {
+// into (`text` null) a run computes its values and costs nothing more. The
+// policy is a template argument so that a values-only run keeps every line
+// inlined away.
+template <NonFinite kNonFinite = NonFinite::kAsFormatted>
+class BasicReportLines {
  public:
-  explicit ReportLines(std::string* text, NonFinite nonFinite = NonFinite::kAsFormatted)
-      : text_(text), nonFinite_(nonFinite) {}
+  explicit BasicReportLines(std::string* text) : text_(text) {}
 
   template <class... Pieces>
   void Line(const Pieces&... pieces) {
@@ -38,15 +42,16 @@ class ReportLines {
  private:
   void Put(std::string_view literal) { *text_ += literal; }
   void Put(N number) {
-    if (nonFinite_ == NonFinite::kAsDash && !std::isfinite(number.value)) {
-      *text_ += "—";
+    if constexpr (kNonFinite == NonFinite::kAsDash) {
+      AppendNumberOrDash(*text_, number.value);
     } else {
       AppendNumber(*text_, number.value);
     }
   }
 
   std::string* text_;
-  NonFinite nonFinite_;
 };
+
+using ReportLines = BasicReportLines<>;
 
 }  // namespace wallcheck

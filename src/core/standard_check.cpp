@@ -45,6 +45,10 @@ constexpr StandardValueField kFields[] = {
     {"fa_required", &StandardCheck::fa_required},
 };
 
+// The working's lines: numbers as the report prints them, "—" where a value
+// is not finite.
+using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
+
 // A number as the working prints it outside a line: three decimals cut off,
 // "—" for a value that is not finite.
 std::string Number(double value) {
@@ -262,7 +266,7 @@ void AddNotes(const DesignCase& d, StandardCheck& r, const Working& x) {
 const char* Verdict(bool ok) { return ok ? "满足" : "不满足"; }
 
 void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Working& x,
-                        ReportLines& out) {
+                        WorkingLines& out) {
   const WallSection& w = d.wallSection;
   const FillSoil& soil = d.fillSoil;
   const CalcParams& p = d.calcParams;
@@ -313,7 +317,7 @@ void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Worki
 }
 
 void WriteOverturning(const DesignCase& d, const StandardCheck& r, const Working& x,
-                      ReportLines& out) {
+                      WorkingLines& out) {
   const CalcParams& p = d.calcParams;
   out.Line("\r\n二.抗倾覆稳定性验算(6.7.5-2):\r\n");
   out.Line("墙身面积A=", N{x.geometry.area}, " m2,形心距墙趾xc=", N{x.geometry.xc}, " m\r\n");
@@ -339,7 +343,7 @@ void WriteOverturning(const DesignCase& d, const StandardCheck& r, const Working
            ".\r\n");
 }
 
-void WriteSliding(const DesignCase& d, const StandardCheck& r, ReportLines& out) {
+void WriteSliding(const DesignCase& d, const StandardCheck& r, WorkingLines& out) {
   const CalcParams& p = d.calcParams;
   out.Line("\r\n三.抗滑移稳定性验算(6.7.5-1):\r\n");
   out.Line("Gn=G*cosα0=", N{r.Gn}, " kN/m\r\n");
@@ -354,7 +358,7 @@ void WriteSliding(const DesignCase& d, const StandardCheck& r, ReportLines& out)
   out.Line(r.slidingOk ? "Ks>=" : "Ks<", N{p.Ksm}, ",抗滑移稳定性", Verdict(r.slidingOk), ".\r\n");
 }
 
-void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, ReportLines& out) {
+void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, WorkingLines& out) {
   const CalcParams& p = d.calcParams;
   out.Line("\r\n四.基底偏心距与压力(5.2.1,5.2.2):\r\n");
   out.Line("N=Gn+Ean=", N{r.N}, " kN/m\r\n");
@@ -395,7 +399,7 @@ void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, Re
   }
 }
 
-void WriteConclusion(const StandardCheck& r, ReportLines& out) {
+void WriteConclusion(const StandardCheck& r, WorkingLines& out) {
   if (r.AllPass()) {
     out.Line("\r\n复核结论:抗倾覆稳定性、抗滑移稳定性、偏心距均满足。\r\n");
     return;
@@ -412,7 +416,7 @@ void WriteConclusion(const StandardCheck& r, ReportLines& out) {
   out.Line("\r\n复核结论:", std::string_view(failing), "不满足。\r\n");
 }
 
-void WriteDifferences(ReportLines& out) {
+void WriteDifferences(WorkingLines& out) {
   out.Line("\r\n五.与计算书方法的不同:\r\n");
   out.Line("1.角度按π/180换算;计算书按3.14/180.\r\n");
   out.Line(
@@ -434,7 +438,7 @@ std::span<const StandardValueField> StandardValueFields() { return kFields; }
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   StandardCheck result;
   Working working;
-  ReportLines out(text, NonFinite::kAsDash);
+  WorkingLines out(text);
   out.Line("[规范复核 GB 50007-2011]\r\n");
   std::string reason = Evaluate(designCase, result, working);
   if (!reason.empty()) {

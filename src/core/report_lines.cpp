@@ -1,0 +1,15 @@
+#include "core/report_lines.h"
+
+#include <cmath>
+
+namespace wallcheck {
+
+void AppendNumberOrDash(std::string& out, double value) {
+  if (std::isfinite(value)) {
+    AppendNumber(out, value);
+  } else {
+    out += "—";
+  }
+}
+
+}  // namespace wallcheck
