@@ -12,7 +12,7 @@ rounds=${1:-10}
 runs=${2:-300}
 target=1.3
 build=build/bench
-cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWALLCHECK_GUI=OFF \
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DWALLCHECK_TESTS=OFF -DWALLCHECK_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target wallcheck-cli >/dev/null
 cli=$PWD/$build/src/cli/wallcheck-cli

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@
 #include "core/case_file.h"
 #include "core/section_sketch.h"
 #include "core/wall_state.h"
+#include "gui/explorer_curve_page.h"
+#include "gui/explorer_dialog.h"
 #include "gui/recent_files.h"
 #include "gui/section_dialog.h"
 #include "gui/sketch_panel.h"
@@ -341,6 +344,25 @@ class DesignFileTest : public QObject {
     Child<QPushButton>("sectionButton")->click();
     QVERIFY(saved);
     QVERIFY(!window_->isWindowModified());
+  }
+
+  // Values taken from the design explorer are changes to the open file.
+  void exploredValuesMarkTheFile() {
+    const QString path = Path("explored.json");
+    WriteAll(path, "{}");
+    QVERIFY(window_->OpenFile(path));
+    QVERIFY(!window_->isWindowModified());
+    ModalStep explore([](QWidget* modal) {
+      auto* explorer = qobject_cast<ExplorerDialog*>(modal);
+      QVERIFY(explorer != nullptr);
+      QTest::keyClick(explorer->curvePage()->slider(), Qt::Key_Right);
+      explorer->findChild<QPushButton*>("applyButton")->click();
+    });
+    window_->OnExplore();
+    WALLCHECK_RETURN_IF_FAILED();
+    QVERIFY(explore.ran());
+    QVERIFY(!SameDesignCase(state_->designCase(), DesignCase{}));
+    QVERIFY(window_->isWindowModified());
   }
 
   void leavingWithChangesAsks_data() {

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "core/calculation.h"
@@ -44,12 +43,10 @@ Q_DECLARE_METATYPE(wallcheck::CheckMethod)
 
 namespace {
 
-bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // Every field bit for bit; the name of the first that differs, else empty.
 QString FirstDifference(const DesignCase& a, const DesignCase& b) {
   for (const DesignField& field : DesignFields()) {
-    if (!Same(field.get(a), field.get(b))) {
+    if (!SameBits(field.get(a), field.get(b))) {
       return QString::fromLatin1(field.name.data(), static_cast<qsizetype>(field.name.size()));
     }
   }
@@ -172,15 +169,15 @@ class ExplorerDialogTest : public QObject {
       const DesignCase trial = With(Mixed(), qPrintable(field), value);
       const CalcValues v = CalculateValues(trial);
       const CheckFigures& report = data.curve.report[i];
-      QVERIFY(Same(report.Kt, v.Kt));
-      QVERIFY(Same(report.Ks, v.Ks));
-      QVERIFY(Same(report.eOverB, v.eOverB));
-      QVERIFY(Same(report.Pkmax, v.Pkmax));
+      QVERIFY(SameBits(report.Kt, v.Kt));
+      QVERIFY(SameBits(report.Ks, v.Ks));
+      QVERIFY(SameBits(report.eOverB, v.eOverB));
+      QVERIFY(SameBits(report.Pkmax, v.Pkmax));
       const StandardCheck s = CheckStandard(trial);
       QCOMPARE(data.curve.standard[i].applicable, s.applicable);
       if (s.applicable) {
-        QVERIFY(Same(data.curve.standard[i].Ks, s.Ks));
-        QVERIFY(Same(data.curve.standard[i].eOverB, std::abs(s.e) / s.B));
+        QVERIFY(SameBits(data.curve.standard[i].Ks, s.Ks));
+        QVERIFY(SameBits(data.curve.standard[i].eOverB, std::abs(s.e) / s.B));
       }
       // The report's Ks curve runs through its point in the chart (the ends
       // are shared with the frame).
@@ -273,7 +270,7 @@ class ExplorerDialogTest : public QObject {
 
     // The marked value is offered: choosing it makes it the current value.
     emit page->findChild<QLabel*>("smallestLabel")->linkActivated(QStringLiteral("report"));
-    QVERIFY(Same(f.get(dialog_->designCase()), smallest.value));
+    QVERIFY(SameBits(f.get(dialog_->designCase()), smallest.value));
     QCOMPARE(dialog_->readout()->figures(CheckMethod::kReport).AllPass(), true);
   }
 
@@ -298,7 +295,7 @@ class ExplorerDialogTest : public QObject {
     QCOMPARE(dialog_->sketch()->section().B3, expected);
     const DesignCase now = dialog_->designCase();
     const CalcValues v = CalculateValues(now);
-    QVERIFY(Same(dialog_->readout()->figures(CheckMethod::kReport).Ks, v.Ks));
+    QVERIFY(SameBits(dialog_->readout()->figures(CheckMethod::kReport).Ks, v.Ks));
     QCOMPARE(dialog_->readout()->CellText(1, CheckMethod::kReport),
              QString::fromStdString(FormatNumber(v.Ks)));
     QCOMPARE(dialog_->readout()->figures(CheckMethod::kStandard).applicable,
@@ -644,7 +641,7 @@ class ExplorerDialogTest : public QObject {
     expected.SaveFillSoil(FillSoil{});
     const auto changed = [&chosen](FieldGroup group) {
       for (const DesignField& field : DesignFields()) {
-        if (field.group == group && !Same(field.get(chosen), field.get(DesignCase{}))) {
+        if (field.group == group && !SameBits(field.get(chosen), field.get(DesignCase{}))) {
           return true;
         }
       }
