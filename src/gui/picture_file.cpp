@@ -1,12 +1,13 @@
 #include "gui/picture_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "core/quoted_text.h"
+#include "gui/atomic_file.h"
 
 namespace wallcheck {
 namespace {
@@ -17,6 +18,25 @@ QString QuotedPath(const QString& path) {
 
 QString WriteFailed(const QString& path, const QString& reason) {
   return QStringLiteral("无法写入 %1：%2").arg(QuotedPath(path), reason);
+}
+
+// The picture as SVG bytes; empty when no painter could be started on it.
+QByteArray SvgBytes(const QSize& size, const std::function<void(QPainter&, bool vector)>& paint) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(QStringLiteral("设计探索"));
+  QPainter painter;
+  if (!painter.begin(&generator)) {
+    return {};
+  }
+  paint(painter, true);
+  painter.end();
+  return bytes;
 }
 
 }  // namespace
@@ -31,28 +51,18 @@ QString WritePicture(const QString& path, const QSize& size,
   if (size.isEmpty()) {
     return WriteFailed(path, QStringLiteral("图面大小为零"));
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return WriteFailed(path, file.errorString());
-  }
+  // The whole picture is made in memory first and then written as one file,
+  // so that nothing half-made ever reaches the disk.
+  QByteArray bytes;
   if (svg) {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QStringLiteral("设计探索"));
-    QPainter painter;
-    if (!painter.begin(&generator)) {
-      file.cancelWriting();
+    bytes = SvgBytes(size, paint);
+    if (bytes.isEmpty()) {
       return WriteFailed(path, QStringLiteral("无法生成 SVG"));
     }
-    paint(painter, true);
-    painter.end();
   } else {
     constexpr qreal kScale = 2;
     QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-      file.cancelWriting();
       return WriteFailed(path, QStringLiteral("图面过大"));
     }
     image.setDevicePixelRatio(kScale);
@@ -61,13 +71,14 @@ QString WritePicture(const QString& path, const QSize& size,
       QPainter painter(&image);
       paint(painter, false);
     }
-    if (!image.save(&file, "PNG")) {
-      file.cancelWriting();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
       return WriteFailed(path, QStringLiteral("PNG 编码失败"));
     }
   }
-  if (!file.commit()) {
-    return WriteFailed(path, file.errorString());
+  if (const std::optional<QString> error = WriteFileAtomically(path, bytes)) {
+    return WriteFailed(path, *error);
   }
   return {};
 }

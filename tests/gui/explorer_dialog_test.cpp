@@ -25,6 +25,7 @@
 #include "core/solve.h"
 #include "core/standard_check.h"
 #include "core/wall_state.h"
+#include "file_size_limit.h"
 #include "gui/design_map_view.h"
 #include "gui/explorer_chart.h"
 #include "gui/explorer_curve_page.h"
@@ -559,6 +560,7 @@ class ExplorerDialogTest : public QObject {
         << "chart.jpg" << QStringLiteral("：只能存为 .png 或 .svg 文件。");
     QTest::newRow("no such folder") << "missing/chart.png" << QString();
     QTest::newRow("a folder in the way") << "folder.png" << QString();
+    QTest::newRow("cut short by a full disk") << "short.png" << QString();
   }
   void exportFailureKeepsTheOldFile() {
     QFETCH(QString, name);
@@ -576,7 +578,12 @@ class ExplorerDialogTest : public QObject {
 
     SeenMessage seen;
     ModalStep answer([&](QWidget* modal) { AnswerMessage(modal, &seen); });
-    QVERIFY(!dialog_->ExportTo(path));
+    {
+      // A write that stops part-way, as on a full disk: smaller than the
+      // picture, larger than the old file.
+      FileSizeLimit limit(name == QLatin1String("short.png") ? 1000 : RLIM_INFINITY);
+      QVERIFY(!dialog_->ExportTo(path));
+    }
     QVERIFY(answer.ran());
     QCOMPARE(seen.caption, QStringLiteral("wallcheck"));
     const QString quoted = QString::fromStdString(Quoted(path.toStdString()));
