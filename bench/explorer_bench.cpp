@@ -42,19 +42,19 @@ BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
 // A 120 × 120 design map on one thread (the dialog splits it into bands of
 // rows over the cores).
 void BM_DesignMap120(benchmark::State& bench) {
-  MapSpec spec;
-  spec.xField = FindDesignField("B3");
-  spec.x = {750, 2250};
-  spec.yField = FindDesignField("H4");
-  spec.y = {1900, 5700};
-  spec.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
+  MapPlan plan;
+  plan.xField = FindDesignField("B3");
+  plan.x = {750, 2250};
+  plan.yField = FindDesignField("H4");
+  plan.y = {1900, 5700};
+  plan.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
   const DesignCase base;
   for (auto _ : bench) {
-    std::vector<CaseOutcome> cells = ComputeDesignMap(base, spec);
+    std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
     benchmark::DoNotOptimize(cells.data());
   }
   bench.SetItemsProcessed(bench.iterations() * 120 * 120);
-  bench.SetLabel(spec.method == CheckMethod::kReport ? "report" : "standard");
+  bench.SetLabel(plan.method == CheckMethod::kReport ? "report" : "standard");
 }
 BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

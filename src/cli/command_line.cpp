@@ -18,13 +18,13 @@ constexpr unsigned kBatch = Bit(Command::kBatch);
 constexpr unsigned kSolve = Bit(Command::kSolve);
 constexpr unsigned kEvery = kCheck | kSweep | kBatch | kSolve;
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   bool takesValue;
   unsigned commands;  // where the option belongs
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"--case", true, kEvery},
     {"--set", true, kEvery},
     {"--format", true, kCheck | kBatch | kSolve},
@@ -67,10 +67,10 @@ std::string_view CommandName(Command command) {
   return "the report";
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) {
-      return &spec;
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& rule : kOptions) {
+    if (rule.name == name) {
+      return &rule;
     }
   }
   return nullptr;
@@ -238,16 +238,16 @@ std::optional<std::string> ParseCommandLine(std::span<const std::string_view> ar
     if (firstOption.empty()) {
       firstOption = name;
     }
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) {
+    const OptionRule* rule = FindOption(name);
+    if (rule == nullptr) {
       return "unknown option " + Quoted(name) + SeeHelp();
     }
-    if ((spec->commands & Bit(line.command)) == 0) {
+    if ((rule->commands & Bit(line.command)) == 0) {
       return std::string(name) + " is not an option of " + std::string(CommandName(line.command)) +
              SeeHelp();
     }
     std::string_view value;
-    if (!spec->takesValue) {
+    if (!rule->takesValue) {
       if (equals != std::string_view::npos) {
         return std::string(name) + " takes no value";
       }

@@ -159,43 +159,43 @@ std::vector<PassingStretch> PassingStretches(const DesignCase& base, const Desig
   return stretches;
 }
 
-DesignCase MapCellCase(const DesignCase& base, const MapSpec& spec, int column, int row) {
+DesignCase MapCellCase(const DesignCase& base, const MapPlan& plan, int column, int row) {
   DesignCase trial = base;
-  spec.xField->ref(trial) = MapColumnValue(spec, column);
-  spec.yField->ref(trial) = MapRowValue(spec, row);
+  plan.xField->ref(trial) = MapColumnValue(plan, column);
+  plan.yField->ref(trial) = MapRowValue(plan, row);
   return trial;
 }
 
-void ComputeMapRows(const DesignCase& base, const MapSpec& spec, int firstRow, int endRow,
+void ComputeMapRows(const DesignCase& base, const MapPlan& plan, int firstRow, int endRow,
                     std::span<CaseOutcome> cells) {
-  if (spec.xField == nullptr || spec.yField == nullptr || spec.columns <= 0 || spec.rows <= 0) {
+  if (plan.xField == nullptr || plan.yField == nullptr || plan.columns <= 0 || plan.rows <= 0) {
     return;
   }
   firstRow = std::max(firstRow, 0);
-  endRow = std::min(endRow, spec.rows);
-  const auto columns = static_cast<std::size_t>(spec.columns);
-  if (cells.size() < columns * static_cast<std::size_t>(spec.rows)) {
+  endRow = std::min(endRow, plan.rows);
+  const auto columns = static_cast<std::size_t>(plan.columns);
+  if (cells.size() < columns * static_cast<std::size_t>(plan.rows)) {
     return;
   }
   DesignCase trial = base;
   for (int row = firstRow; row < endRow; ++row) {
-    spec.yField->ref(trial) = MapRowValue(spec, row);
-    for (int column = 0; column < spec.columns; ++column) {
+    plan.yField->ref(trial) = MapRowValue(plan, row);
+    for (int column = 0; column < plan.columns; ++column) {
       // Put in last, so that x wins when both axes name the same field.
-      spec.xField->ref(trial) = MapColumnValue(spec, column);
+      plan.xField->ref(trial) = MapColumnValue(plan, column);
       cells[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)] =
-          OutcomeOf(FiguresOf(trial, spec.method));
+          OutcomeOf(FiguresOf(trial, plan.method));
     }
   }
 }
 
-std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapSpec& spec) {
-  if (spec.xField == nullptr || spec.yField == nullptr || spec.columns <= 0 || spec.rows <= 0) {
+std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapPlan& plan) {
+  if (plan.xField == nullptr || plan.yField == nullptr || plan.columns <= 0 || plan.rows <= 0) {
     return {};
   }
-  std::vector<CaseOutcome> cells(static_cast<std::size_t>(spec.columns) *
-                                 static_cast<std::size_t>(spec.rows));
-  ComputeMapRows(base, spec, 0, spec.rows, cells);
+  std::vector<CaseOutcome> cells(static_cast<std::size_t>(plan.columns) *
+                                 static_cast<std::size_t>(plan.rows));
+  ComputeMapRows(base, plan, 0, plan.rows, cells);
   return cells;
 }
 

@@ -115,7 +115,7 @@ std::vector<PassingStretch> PassingStretches(const DesignCase& base, const Desig
 // A two-field design map: `columns` × `rows` cells over the two ranges, each
 // cell evaluated at its centre. Column 0 is at the low end of x, row 0 at the
 // low end of y.
-struct MapSpec {
+struct MapPlan {
   const DesignField* xField = nullptr;
   ValueRange x;
   int columns = 120;
@@ -125,24 +125,24 @@ struct MapSpec {
   CheckMethod method = CheckMethod::kReport;
 };
 
-inline double MapColumnValue(const MapSpec& spec, int column) {
-  return ValueAt(spec.x, (column + 0.5) / spec.columns);
+inline double MapColumnValue(const MapPlan& plan, int column) {
+  return ValueAt(plan.x, (column + 0.5) / plan.columns);
 }
-inline double MapRowValue(const MapSpec& spec, int row) {
-  return ValueAt(spec.y, (row + 0.5) / spec.rows);
+inline double MapRowValue(const MapPlan& plan, int row) {
+  return ValueAt(plan.y, (row + 0.5) / plan.rows);
 }
 
 // The base case with the cell's two values put in.
-DesignCase MapCellCase(const DesignCase& base, const MapSpec& spec, int column, int row);
+DesignCase MapCellCase(const DesignCase& base, const MapPlan& plan, int column, int row);
 
 // Evaluates rows [firstRow, endRow) into `cells`, which holds the whole map
 // row by row (columns × rows outcomes), so that bands of rows can be computed
 // side by side.
-void ComputeMapRows(const DesignCase& base, const MapSpec& spec, int firstRow, int endRow,
+void ComputeMapRows(const DesignCase& base, const MapPlan& plan, int firstRow, int endRow,
                     std::span<CaseOutcome> cells);
 
 // The whole map, row by row; empty when the map lacks a field or has no cells.
-std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapSpec& spec);
+std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapPlan& plan);
 
 // Round axis values between low and high (1, 2 or 5 times a power of ten
 // apart), at most `maxTicks` + 1 of them; empty when the range is not finite,

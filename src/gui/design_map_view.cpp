@@ -32,18 +32,18 @@ DesignMapView::DesignMapView(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
-void DesignMapView::SetMap(const MapSpec& spec, std::vector<CaseOutcome> cells) {
-  spec_ = spec;
+void DesignMapView::SetMap(const MapPlan& plan, std::vector<CaseOutcome> cells) {
+  plan_ = plan;
   cells_ = std::move(cells);
   hovered_.reset();
   image_ = QImage();
-  if (cells_.size() == static_cast<std::size_t>(spec_.columns) * spec_.rows && !cells_.empty()) {
+  if (cells_.size() == static_cast<std::size_t>(plan_.columns) * plan_.rows && !cells_.empty()) {
     // Row 0 is the low end of y, at the bottom of the picture.
-    image_ = QImage(spec_.columns, spec_.rows, QImage::Format_RGB32);
-    for (int row = 0; row < spec_.rows; ++row) {
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(spec_.rows - 1 - row));
-      for (int column = 0; column < spec_.columns; ++column) {
-        line[column] = OutcomeColour(cells_[static_cast<std::size_t>(row) * spec_.columns +
+    image_ = QImage(plan_.columns, plan_.rows, QImage::Format_RGB32);
+    for (int row = 0; row < plan_.rows; ++row) {
+      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(plan_.rows - 1 - row));
+      for (int column = 0; column < plan_.columns; ++column) {
+        line[column] = OutcomeColour(cells_[static_cast<std::size_t>(row) * plan_.columns +
                                             static_cast<std::size_t>(column)])
                            .rgb();
       }
@@ -77,11 +77,11 @@ QRectF DesignMapView::PlotFor(const QSizeF& size) {
 }
 
 QRectF DesignMapView::CellIn(const QRectF& plot, int column, int row) const {
-  if (spec_.columns <= 0 || spec_.rows <= 0) {
+  if (plan_.columns <= 0 || plan_.rows <= 0) {
     return {};
   }
-  const double width = plot.width() / spec_.columns;
-  const double height = plot.height() / spec_.rows;
+  const double width = plot.width() / plan_.columns;
+  const double height = plot.height() / plan_.rows;
   return {plot.left() + column * width, plot.bottom() - (row + 1) * height, width, height};
 }
 
@@ -94,9 +94,9 @@ std::optional<QPoint> DesignMapView::CellAt(const QPointF& position) const {
   if (!hasMap() || !plot.contains(position) || !(plot.width() > 0) || !(plot.height() > 0)) {
     return std::nullopt;
   }
-  const auto column = static_cast<int>((position.x() - plot.left()) / plot.width() * spec_.columns);
-  const auto row = static_cast<int>((plot.bottom() - position.y()) / plot.height() * spec_.rows);
-  return QPoint(std::clamp(column, 0, spec_.columns - 1), std::clamp(row, 0, spec_.rows - 1));
+  const auto column = static_cast<int>((position.x() - plot.left()) / plot.width() * plan_.columns);
+  const auto row = static_cast<int>((plot.bottom() - position.y()) / plot.height() * plan_.rows);
+  return QPoint(std::clamp(column, 0, plan_.columns - 1), std::clamp(row, 0, plan_.rows - 1));
 }
 
 void DesignMapView::Paint(QPainter& painter, const QSizeF& size, bool vector) const {
@@ -125,11 +125,11 @@ void DesignMapView::PaintCells(QPainter& painter, const QRectF& plot, bool vecto
   }
   // Runs of equal cells along each row, one rectangle each.
   painter.setPen(Qt::NoPen);
-  for (int row = 0; row < spec_.rows; ++row) {
+  for (int row = 0; row < plan_.rows; ++row) {
     int start = 0;
-    for (int column = 1; column <= spec_.columns; ++column) {
-      const std::size_t base = static_cast<std::size_t>(row) * spec_.columns;
-      if (column < spec_.columns && cells_[base + column] == cells_[base + start]) {
+    for (int column = 1; column <= plan_.columns; ++column) {
+      const std::size_t base = static_cast<std::size_t>(row) * plan_.columns;
+      if (column < plan_.columns && cells_[base + column] == cells_[base + start]) {
         continue;
       }
       const QRectF first = CellIn(plot, start, row);
@@ -146,14 +146,14 @@ void DesignMapView::PaintAxes(QPainter& painter, const QRectF& plot) const {
   painter.setPen(QPen(kFrameColour, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(plot);
-  if (spec_.xField == nullptr || spec_.yField == nullptr) {
+  if (plan_.xField == nullptr || plan_.yField == nullptr) {
     return;
   }
   painter.setFont(ExplorerFont(8.5));
   const QColor tickColour(60, 60, 60, 110);
   const int xCount = std::max(2, static_cast<int>(plot.width() / 80));
-  for (const double tick : AxisTicks(spec_.x.low, spec_.x.high, xCount)) {
-    const double t = Fraction(spec_.x, tick);
+  for (const double tick : AxisTicks(plan_.x.low, plan_.x.high, xCount)) {
+    const double t = Fraction(plan_.x, tick);
     if (std::isnan(t)) {
       continue;
     }
@@ -165,8 +165,8 @@ void DesignMapView::PaintAxes(QPainter& painter, const QRectF& plot) const {
                      ShortNumber(tick));
   }
   const int yCount = std::max(2, static_cast<int>(plot.height() / 40));
-  for (const double tick : AxisTicks(spec_.y.low, spec_.y.high, yCount)) {
-    const double t = Fraction(spec_.y, tick);
+  for (const double tick : AxisTicks(plan_.y.low, plan_.y.high, yCount)) {
+    const double t = Fraction(plan_.y, tick);
     if (std::isnan(t)) {
       continue;
     }
@@ -180,12 +180,12 @@ void DesignMapView::PaintAxes(QPainter& painter, const QRectF& plot) const {
   painter.setFont(ExplorerFont(10));
   painter.setPen(Qt::black);
   painter.drawText(QRectF(plot.left(), plot.bottom() + 22, plot.width(), 20), Qt::AlignCenter,
-                   CaptionWithUnit(*spec_.xField));
+                   CaptionWithUnit(*plan_.xField));
   painter.save();
   painter.translate(14, plot.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-plot.height() / 2, -10, plot.height(), 20), Qt::AlignCenter,
-                   CaptionWithUnit(*spec_.yField));
+                   CaptionWithUnit(*plan_.yField));
   painter.restore();
   if (hovered_) {
     painter.setPen(QPen(Qt::black, 1.5));
@@ -218,17 +218,17 @@ void DesignMapView::PaintLegend(QPainter& painter, const QRectF& rect) const {
   painter.drawText(QRectF(x, rect.top(), std::max(0.0, rect.right() - x), rect.height()),
                    Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("%1 · %2 × %3 格")
-                       .arg(MethodName(spec_.method))
-                       .arg(spec_.columns)
-                       .arg(spec_.rows));
+                       .arg(MethodName(plan_.method))
+                       .arg(plan_.columns)
+                       .arg(plan_.rows));
 }
 
 void DesignMapView::PaintMarker(QPainter& painter, const QRectF& plot) const {
   if (!hasMap()) {
     return;
   }
-  const double tx = Fraction(spec_.x, markerX_);
-  const double ty = Fraction(spec_.y, markerY_);
+  const double tx = Fraction(plan_.x, markerX_);
+  const double ty = Fraction(plan_.y, markerY_);
   if (std::isnan(tx) || std::isnan(ty)) {
     return;
   }

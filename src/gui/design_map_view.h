@@ -21,9 +21,9 @@ class DesignMapView : public QWidget {
  public:
   explicit DesignMapView(QWidget* parent = nullptr);
 
-  // A map of spec.columns × spec.rows outcomes, row by row from the low end of y.
-  void SetMap(const MapSpec& spec, std::vector<CaseOutcome> cells);
-  const MapSpec& spec() const { return spec_; }
+  // A map of plan.columns × plan.rows outcomes, row by row from the low end of y.
+  void SetMap(const MapPlan& plan, std::vector<CaseOutcome> cells);
+  const MapPlan& plan() const { return plan_; }
   const std::vector<CaseOutcome>& cells() const { return cells_; }
   bool hasMap() const { return !cells_.empty(); }
 
@@ -64,7 +64,7 @@ class DesignMapView : public QWidget {
   void PaintLegend(QPainter& painter, const QRectF& rect) const;
   void PaintMarker(QPainter& painter, const QRectF& plot) const;
 
-  MapSpec spec_;
+  MapPlan plan_;
   std::vector<CaseOutcome> cells_;
   QImage image_;
   bool busy_ = false;

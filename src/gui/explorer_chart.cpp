@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct PanelSpec {
+struct PanelFigure {
   const char* title;
   double CheckFigures::*figure;
   double ExplorerChart::Data::*limit;  // nullptr: the panel has no limit
@@ -25,7 +25,7 @@ struct PanelSpec {
   std::string_view limitField;  // the design-case field that holds the limit
 };
 
-constexpr PanelSpec kPanelSpecs[ExplorerChart::kPanels] = {
+constexpr PanelFigure kPanelFigures[ExplorerChart::kPanels] = {
     {"抗倾覆安全系数 Kt", &CheckFigures::Kt, &ExplorerChart::Data::Ktm, "Ktm", "Ktm"},
     {"抗滑移安全系数 Ks", &CheckFigures::Ks, &ExplorerChart::Data::Ksm, "Ksm", "Ksm"},
     {"偏心距 / 基础宽度 e/b", &CheckFigures::eOverB, &ExplorerChart::Data::eccentricityLimit,
@@ -35,8 +35,8 @@ constexpr PanelSpec kPanelSpecs[ExplorerChart::kPanels] = {
 
 // Whether the explored field is the panel's limit itself: then the limit is
 // not one line but the diagonal, limit = value.
-bool LimitFollowsField(const PanelSpec& spec, const DesignField* field) {
-  return spec.limit != nullptr && field != nullptr && field->name == spec.limitField;
+bool LimitFollowsField(const PanelFigure& shown, const DesignField* field) {
+  return shown.limit != nullptr && field != nullptr && field->name == shown.limitField;
 }
 
 constexpr CheckMethod kMethods[] = {CheckMethod::kReport, CheckMethod::kStandard};
@@ -125,18 +125,18 @@ ExplorerChart::Layout ExplorerChart::LayoutFor(const QSizeF& size) {
 // the bulk and lets the curve leave the panel.
 void ExplorerChart::ComputeScales() {
   for (int panel = 0; panel < kPanels; ++panel) {
-    const PanelSpec& spec = kPanelSpecs[panel];
+    const PanelFigure& shown = kPanelFigures[panel];
     std::vector<double> values;
     for (const std::vector<CheckFigures>* figures : {&data_.curve.report, &data_.curve.standard}) {
       for (const CheckFigures& f : *figures) {
-        const double value = f.*spec.figure;
+        const double value = f.*shown.figure;
         if (f.applicable && std::isfinite(value)) {
           values.push_back(value);
         }
       }
     }
-    const bool diagonal = LimitFollowsField(spec, data_.field);
-    const double limit = spec.limit != nullptr && !diagonal ? data_.*spec.limit : kNaN;
+    const bool diagonal = LimitFollowsField(shown, data_.field);
+    const double limit = shown.limit != nullptr && !diagonal ? data_.*shown.limit : kNaN;
     Scale scale;
     double low = std::isfinite(limit) ? limit : 0;
     double high = low;
@@ -258,13 +258,13 @@ void ExplorerChart::PaintLegend(QPainter& painter, const QRectF& rect) const {
 
 void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame,
                                const QRectF& plot) const {
-  const PanelSpec& spec = kPanelSpecs[panel];
+  const PanelFigure& shown = kPanelFigures[panel];
   const Scale& scale = scales_[panel];
 
   painter.setFont(ExplorerFont(10));
   painter.setPen(Qt::black);
   painter.drawText(QRectF(frame.left() + 4, frame.top(), frame.width() - 8, 20),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(spec.title));
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(shown.title));
 
   // Grid and tick labels.
   painter.setFont(ExplorerFont(8.5));
@@ -318,7 +318,7 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
   painter.drawRect(plot);
 
   // The limit.
-  if (LimitFollowsField(spec, data_.field)) {
+  if (LimitFollowsField(shown, data_.field)) {
     QPointF a(plot.left(), YIn(plot, panel, data_.range.low));
     QPointF b(plot.right(), YIn(plot, panel, data_.range.high));
     if (!std::isnan(a.y()) && !std::isnan(b.y()) && ClipSegment(a, b, plot)) {
@@ -327,17 +327,17 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
       painter.setPen(kLimitColour);
       painter.drawText(QRectF(plot.left() + 4, plot.top() + 2, plot.width() - 8, metrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("%1 = 横轴值").arg(QString::fromUtf8(spec.limitName)));
+                       QStringLiteral("%1 = 横轴值").arg(QString::fromUtf8(shown.limitName)));
     }
-  } else if (spec.limit != nullptr) {
-    const double limit = data_.*spec.limit;
+  } else if (shown.limit != nullptr) {
+    const double limit = data_.*shown.limit;
     const double y = YIn(plot, panel, limit);
     if (std::isfinite(limit) && y >= plot.top() && y <= plot.bottom()) {
       painter.setPen(LimitPen());
       painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
       painter.setPen(kLimitColour);
       const QString text =
-          QStringLiteral("%1 = %2").arg(QString::fromUtf8(spec.limitName), ShortNumber(limit));
+          QStringLiteral("%1 = %2").arg(QString::fromUtf8(shown.limitName), ShortNumber(limit));
       const bool above = y - plot.top() > metrics.height() + 2;
       painter.drawText(QRectF(plot.left(), above ? y - metrics.height() - 1 : y + 1,
                               plot.width() - 4, metrics.height()),
@@ -357,7 +357,7 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
     QPointF previous;
     QPointF pathEnd(kNaN, kNaN);
     for (std::size_t i = 0; i < n; ++i) {
-      const double value = figures[i].*spec.figure;
+      const double value = figures[i].*shown.figure;
       const double x = XIn(plot, data_.curve.values[i]);
       const double y = YIn(plot, panel, value);
       if (!figures[i].applicable || !std::isfinite(value) || std::isnan(x) || std::isnan(y)) {
@@ -434,7 +434,7 @@ void ExplorerChart::PaintCursor(QPainter& painter, const Layout& layout) const {
     for (const CheckMethod method : kMethods) {
       const CheckFigures& figures =
           method == CheckMethod::kStandard ? cursorStandard_ : cursorReport_;
-      const double y = YIn(plot, panel, figures.*kPanelSpecs[panel].figure);
+      const double y = YIn(plot, panel, figures.*kPanelFigures[panel].figure);
       if (!figures.applicable || !(y >= plot.top() && y <= plot.bottom())) {
         continue;
       }

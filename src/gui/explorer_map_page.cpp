@@ -32,7 +32,7 @@ QString FieldValueText(double value) { return QString::fromStdString(FieldText(v
 
 struct MapPage::Job {
   DesignCase base;
-  MapSpec spec;
+  MapPlan plan;
   std::vector<CaseOutcome> cells;
   std::vector<int> bands;
   std::atomic<bool> cancelled{false};
@@ -41,8 +41,8 @@ struct MapPage::Job {
 MapPage::MapPage(const DesignCase& workingCase, QWidget* parent)
     : QWidget(parent), case_(workingCase), requestedBase_(workingCase), shownBase_(workingCase) {
   setObjectName(QStringLiteral("mapPage"));
-  spec_.columns = kCells;
-  spec_.rows = kCells;
+  plan_.columns = kCells;
+  plan_.rows = kCells;
   BuildControls();
   SelectFields("B3", "H4");
 }
@@ -114,13 +114,13 @@ void MapPage::BuildControls() {
   connect(xBox_, &QComboBox::currentIndexChanged, this, [this] { OnFieldChosen(true); });
   connect(yBox_, &QComboBox::currentIndexChanged, this, [this] { OnFieldChosen(false); });
   connect(methodBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    spec_.method = index == 1 ? CheckMethod::kStandard : CheckMethod::kReport;
+    plan_.method = index == 1 ? CheckMethod::kStandard : CheckMethod::kReport;
     RequestMap();
   });
   connect(view_, &DesignMapView::cellHovered, this, &MapPage::ShowHover);
   connect(view_, &DesignMapView::hoverLeft, this, &MapPage::ShowHint);
   connect(view_, &DesignMapView::cellClicked, this, [this](int column, int row) {
-    const MapSpec& shown = view_->spec();
+    const MapPlan& shown = view_->plan();
     emit valuesEdited(shown.xField, MapColumnValue(shown, column), shown.yField,
                       MapRowValue(shown, row));
   });
@@ -138,14 +138,14 @@ bool MapPage::SelectFields(std::string_view xName, std::string_view yName) {
     ChooseField(xBox_, xName);
     ChooseField(yBox_, yName);
   }
-  spec_.xField = x;
-  spec_.yField = y;
-  spec_.x = DefaultRange(x->get(case_));
-  spec_.y = DefaultRange(y->get(case_));
-  xFrom_->setText(FieldValueText(spec_.x.low));
-  xTo_->setText(FieldValueText(spec_.x.high));
-  yFrom_->setText(FieldValueText(spec_.y.low));
-  yTo_->setText(FieldValueText(spec_.y.high));
+  plan_.xField = x;
+  plan_.yField = y;
+  plan_.x = DefaultRange(x->get(case_));
+  plan_.y = DefaultRange(y->get(case_));
+  xFrom_->setText(FieldValueText(plan_.x.low));
+  xTo_->setText(FieldValueText(plan_.x.high));
+  yFrom_->setText(FieldValueText(plan_.y.low));
+  yTo_->setText(FieldValueText(plan_.y.high));
   RequestMap();
   return true;
 }
@@ -160,8 +160,8 @@ void MapPage::OnFieldChosen(bool xAxis) {
     return;
   }
   const ValueRange range = DefaultRange(field->get(case_));
-  (xAxis ? spec_.xField : spec_.yField) = field;
-  (xAxis ? spec_.x : spec_.y) = range;
+  (xAxis ? plan_.xField : plan_.yField) = field;
+  (xAxis ? plan_.x : plan_.y) = range;
   (xAxis ? xFrom_ : yFrom_)->setText(FieldValueText(range.low));
   (xAxis ? xTo_ : yTo_)->setText(FieldValueText(range.high));
   RequestMap();
@@ -186,12 +186,12 @@ void MapPage::OnRangeEdited() {
   for (QLineEdit* edit : {xFrom_, xTo_, yFrom_, yTo_}) {
     edit->setModified(false);
   }
-  spec_.x = *x.range;
-  spec_.y = *y.range;
-  xFrom_->setText(FieldValueText(spec_.x.low));
-  xTo_->setText(FieldValueText(spec_.x.high));
-  yFrom_->setText(FieldValueText(spec_.y.low));
-  yTo_->setText(FieldValueText(spec_.y.high));
+  plan_.x = *x.range;
+  plan_.y = *y.range;
+  xFrom_->setText(FieldValueText(plan_.x.low));
+  xTo_->setText(FieldValueText(plan_.x.high));
+  yFrom_->setText(FieldValueText(plan_.y.low));
+  yTo_->setText(FieldValueText(plan_.y.high));
   RequestMap();
 }
 
@@ -199,13 +199,13 @@ void MapPage::OnRangeEdited() {
 // latest map asked for.
 bool MapPage::BaseChanged() const {
   DesignCase now = case_;
-  spec_.xField->ref(now) = spec_.xField->get(requestedBase_);
-  spec_.yField->ref(now) = spec_.yField->get(requestedBase_);
+  plan_.xField->ref(now) = plan_.xField->get(requestedBase_);
+  plan_.yField->ref(now) = plan_.yField->get(requestedBase_);
   return !SameDesignCase(now, requestedBase_);
 }
 
 void MapPage::CaseChanged() {
-  const MapSpec& shown = view_->spec();
+  const MapPlan& shown = view_->plan();
   if (shown.xField != nullptr && shown.yField != nullptr) {
     view_->SetMarker(shown.xField->get(case_), shown.yField->get(case_));
   }
@@ -225,14 +225,14 @@ void MapPage::showEvent(QShowEvent* event) {
 }
 
 void MapPage::RequestMap() {
-  if (spec_.xField == spec_.yField) {
+  if (plan_.xField == plan_.yField) {
     if (job_) {
       job_->cancelled = true;
       job_.reset();
     }
     view_->SetBusy(false);
     view_->SetEmptyText(QStringLiteral("横轴与纵轴须是两个不同的参数。"));
-    view_->SetMap(spec_, {});
+    view_->SetMap(plan_, {});
     emit problem(QStringLiteral("设计图的横轴与纵轴须是两个不同的参数。"));
     return;
   }
@@ -241,17 +241,17 @@ void MapPage::RequestMap() {
     stale_ = true;
     return;
   }
-  StartJob(spec_);
+  StartJob(plan_);
 }
 
-void MapPage::StartJob(const MapSpec& spec) {
+void MapPage::StartJob(const MapPlan& plan) {
   if (job_) {
     job_->cancelled = true;
   }
   auto job = std::make_shared<Job>();
   job->base = case_;
-  job->spec = spec;
-  job->cells.assign(static_cast<std::size_t>(spec.columns) * static_cast<std::size_t>(spec.rows),
+  job->plan = plan;
+  job->cells.assign(static_cast<std::size_t>(plan.columns) * static_cast<std::size_t>(plan.rows),
                     CaseOutcome::kNotApplicable);
   job->bands.resize(kBands);
   std::iota(job->bands.begin(), job->bands.end(), 0);
@@ -269,8 +269,8 @@ void MapPage::StartJob(const MapSpec& spec) {
     if (job->cancelled) {
       return;
     }
-    const int rows = job->spec.rows;
-    ComputeMapRows(job->base, job->spec, band * rows / kBands, (band + 1) * rows / kBands,
+    const int rows = job->plan.rows;
+    ComputeMapRows(job->base, job->plan, band * rows / kBands, (band + 1) * rows / kBands,
                    job->cells);
   }));
 }
@@ -282,13 +282,13 @@ void MapPage::FinishJob(const std::shared_ptr<Job>& job) {
   job_.reset();
   view_->SetBusy(false);
   shownBase_ = job->base;
-  view_->SetMap(job->spec, std::move(job->cells));
-  view_->SetMarker(job->spec.xField->get(case_), job->spec.yField->get(case_));
+  view_->SetMap(job->plan, std::move(job->cells));
+  view_->SetMarker(job->plan.xField->get(case_), job->plan.yField->get(case_));
   emit mapReady();
 }
 
 void MapPage::ShowHover(int column, int row) {
-  const MapSpec& shown = view_->spec();
+  const MapPlan& shown = view_->plan();
   const CheckFigures f = FiguresOf(MapCellCase(shownBase_, shown, column, row), shown.method);
   QString text =
       QStringLiteral("%1，%2 — %3")

@@ -63,14 +63,14 @@ class MapPage : public QWidget {
   void OnFieldChosen(bool xAxis);
   void OnRangeEdited();
   void RequestMap();
-  void StartJob(const MapSpec& spec);
+  void StartJob(const MapPlan& plan);
   void FinishJob(const std::shared_ptr<Job>& job);
   void ShowHover(int column, int row);
   void ShowHint();
   bool BaseChanged() const;
 
   const DesignCase& case_;
-  MapSpec spec_;
+  MapPlan plan_;
   DesignCase requestedBase_;  // of the latest map asked for
   DesignCase shownBase_;      // of the map in view
   bool stale_ = true;

@@ -189,22 +189,22 @@ TEST(OutcomeOf, TheFirstFailingCheckInReportOrder) {
 // The map's cells against the report's own verdicts at each cell's centre.
 TEST(DesignMap, CellsAreTheReportsVerdictsAtTheirCentres) {
   const DesignCase base;
-  MapSpec spec;
-  spec.xField = &Field("B3");
-  spec.x = {300, 4000};
-  spec.columns = 37;
-  spec.yField = &Field("H4");
-  spec.y = {1000, 12000};
-  spec.rows = 23;
-  const std::vector<CaseOutcome> cells = ComputeDesignMap(base, spec);
+  MapPlan plan;
+  plan.xField = &Field("B3");
+  plan.x = {300, 4000};
+  plan.columns = 37;
+  plan.yField = &Field("H4");
+  plan.y = {1000, 12000};
+  plan.rows = 23;
+  const std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
   ASSERT_EQ(cells.size(), 37U * 23U);
 
   int seen[5] = {};
-  for (int row = 0; row < spec.rows; ++row) {
-    for (int column = 0; column < spec.columns; ++column) {
+  for (int row = 0; row < plan.rows; ++row) {
+    for (int column = 0; column < plan.columns; ++column) {
       SCOPED_TRACE("cell " + std::to_string(column) + ", " + std::to_string(row));
-      const double x = MapColumnValue(spec, column);
-      const double y = MapRowValue(spec, row);
+      const double x = MapColumnValue(plan, column);
+      const double y = MapRowValue(plan, row);
       EXPECT_NEAR(x, 300 + 3700 * (column + 0.5) / 37, 1e-9);
       EXPECT_NEAR(y, 1000 + 11000 * (row + 0.5) / 23, 1e-9);
       DesignCase trial = base;
@@ -215,7 +215,7 @@ TEST(DesignMap, CellsAreTheReportsVerdictsAtTheirCentres) {
                                    : !v.slidingOk      ? CaseOutcome::kSliding
                                    : !v.eccentricityOk ? CaseOutcome::kEccentricity
                                                        : CaseOutcome::kPasses;
-      const CaseOutcome cell = cells[static_cast<std::size_t>(row * spec.columns + column)];
+      const CaseOutcome cell = cells[static_cast<std::size_t>(row * plan.columns + column)];
       EXPECT_EQ(cell, expected);
       ++seen[static_cast<int>(cell)];
     }
@@ -231,21 +231,21 @@ TEST(DesignMap, CellsAreTheReportsVerdictsAtTheirCentres) {
 
 TEST(DesignMap, BandsOfRowsMakeTheWholeMapAndTheStandardMapFollowsItsCheck) {
   const DesignCase base;
-  MapSpec spec;
-  spec.xField = &Field("mu");
-  spec.x = {0.6, 0.1};  // reversed: the cells follow the ends as given
-  spec.columns = 9;
-  spec.yField = &Field("beta");
-  spec.y = {0, 30};
-  spec.rows = 7;
-  spec.method = CheckMethod::kStandard;
+  MapPlan plan;
+  plan.xField = &Field("mu");
+  plan.x = {0.6, 0.1};  // reversed: the cells follow the ends as given
+  plan.columns = 9;
+  plan.yField = &Field("beta");
+  plan.y = {0, 30};
+  plan.rows = 7;
+  plan.method = CheckMethod::kStandard;
   std::vector<CaseOutcome> banded(9 * 7, CaseOutcome::kPasses);
-  ComputeMapRows(base, spec, 4, 99, banded);
-  ComputeMapRows(base, spec, -3, 4, banded);
-  EXPECT_EQ(banded, ComputeDesignMap(base, spec));
-  for (int row = 0; row < spec.rows; ++row) {
-    for (int column = 0; column < spec.columns; ++column) {
-      const StandardCheck s = CheckStandard(MapCellCase(base, spec, column, row));
+  ComputeMapRows(base, plan, 4, 99, banded);
+  ComputeMapRows(base, plan, -3, 4, banded);
+  EXPECT_EQ(banded, ComputeDesignMap(base, plan));
+  for (int row = 0; row < plan.rows; ++row) {
+    for (int column = 0; column < plan.columns; ++column) {
+      const StandardCheck s = CheckStandard(MapCellCase(base, plan, column, row));
       const CaseOutcome cell = banded[static_cast<std::size_t>(row * 9 + column)];
       EXPECT_EQ(cell == CaseOutcome::kNotApplicable, !s.applicable);
       EXPECT_EQ(cell == CaseOutcome::kPasses, s.AllPass());
@@ -253,14 +253,14 @@ TEST(DesignMap, BandsOfRowsMakeTheWholeMapAndTheStandardMapFollowsItsCheck) {
   }
 
   // No fields, no cells, or too small a buffer: nothing computed, nothing written.
-  spec.yField = nullptr;
-  EXPECT_TRUE(ComputeDesignMap(base, spec).empty());
-  spec.yField = &Field("beta");
-  spec.rows = 0;
-  EXPECT_TRUE(ComputeDesignMap(base, spec).empty());
-  spec.rows = 7;
+  plan.yField = nullptr;
+  EXPECT_TRUE(ComputeDesignMap(base, plan).empty());
+  plan.yField = &Field("beta");
+  plan.rows = 0;
+  EXPECT_TRUE(ComputeDesignMap(base, plan).empty());
+  plan.rows = 7;
   std::vector<CaseOutcome> small(5, CaseOutcome::kSliding);
-  ComputeMapRows(base, spec, 0, 7, small);
+  ComputeMapRows(base, plan, 0, 7, small);
   EXPECT_EQ(small, std::vector<CaseOutcome>(5, CaseOutcome::kSliding));
 }
 

@@ -428,17 +428,17 @@ class ExplorerDialogTest : public QObject {
     TypeInto(page->findChild<QLineEdit*>("mapYTo"), QStringLiteral("12000"));
     QTRY_VERIFY(page->view()->hasMap() && !page->computing());
     DesignMapView* view = page->view();
-    QCOMPARE(view->spec().method, method);
-    QCOMPARE(view->spec().columns, 120);
-    QCOMPARE(view->spec().rows, 120);
-    QCOMPARE(view->spec().y.high, 12000.0);
+    QCOMPARE(view->plan().method, method);
+    QCOMPARE(view->plan().columns, 120);
+    QCOMPARE(view->plan().rows, 120);
+    QCOMPARE(view->plan().y.high, 12000.0);
 
     const QImage painted = view->grab().toImage();
     const QRectF marker = view->CellRect(59, 0).united(view->CellRect(60, 119));
     int seen[5] = {};
     for (int row = 1; row < 120; row += 6) {
       for (int column = 2; column < 120; column += 9) {
-        const DesignCase cell = MapCellCase(dialog_->designCase(), view->spec(), column, row);
+        const DesignCase cell = MapCellCase(dialog_->designCase(), view->plan(), column, row);
         const CaseOutcome expected =
             method == CheckMethod::kReport ? ReportOutcome(cell) : StandardOutcome(cell);
         ++seen[static_cast<int>(expected)];
@@ -464,14 +464,14 @@ class ExplorerDialogTest : public QObject {
     dialog_->tabs()->setCurrentIndex(1);
     QTRY_VERIFY(page->view()->hasMap() && !page->computing());
     DesignMapView* view = page->view();
-    const MapSpec spec = view->spec();
+    const MapPlan plan = view->plan();
     const QPoint centre = view->CellRect(17, 93).center().toPoint();
     QCOMPARE(view->CellAt(centre), std::optional<QPoint>(QPoint(17, 93)));
 
     QMouseEvent move(QEvent::MouseMove, centre, view->mapToGlobal(centre), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
-    const DesignCase cell = MapCellCase(Mixed(), spec, 17, 93);
+    const DesignCase cell = MapCellCase(Mixed(), plan, 17, 93);
     const QString hover = page->findChild<QLabel*>("mapHover")->text();
     QVERIFY2(hover.startsWith(QStringLiteral("B3 = %1 mm，H4 = %2 mm — %3")
                                   .arg(QString::number(cell.wallSection.B3, 'g', 6),
@@ -503,11 +503,11 @@ class ExplorerDialogTest : public QObject {
     TypeInto(page->findChild<QLineEdit*>("mapXFrom"), QStringLiteral("300"));
     TypeInto(page->findChild<QLineEdit*>("mapYTo"), QStringLiteral("9000"));
     QTRY_VERIFY(!page->computing());
-    const MapSpec& spec = page->view()->spec();
-    QCOMPARE(spec.x.low, 300.0);
-    QCOMPARE(spec.y.high, 9000.0);
+    const MapPlan& plan = page->view()->plan();
+    QCOMPARE(plan.x.low, 300.0);
+    QCOMPARE(plan.y.high, 9000.0);
     QCOMPARE(page->mapBase().calcParams.mu, 0.45);
-    QCOMPARE(page->view()->cells(), ComputeDesignMap(page->mapBase(), spec));
+    QCOMPARE(page->view()->cells(), ComputeDesignMap(page->mapBase(), plan));
 
     // The same field on both axes is refused, and no map is shown.
     page->findChild<QComboBox*>("mapYField")
