@@ -14,6 +14,7 @@
 #include "core/version.h"
 #include "gui/dialog_metrics.h"
 #include "gui/pdf_text_map.h"
+#include "gui/qt_text.h"
 #include "gui/report_columns.h"
 #include "gui/report_highlighter.h"
 #include "gui/section_drawing_painter.h"
@@ -65,10 +66,6 @@ QFont BookFont(Face face) {
   }
   font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
-}
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // What a title block shows of a file name: one line, no control characters.
@@ -125,7 +122,7 @@ class BookLayout {
   // as in the report box.
   void Lines(std::string_view text, Face face) {
     for (const std::string_view line : TextLines(text)) {
-      Line(FromUtf8(line), face, VerdictColour(LineVerdict(line)));
+      Line(ToQString(line), face, VerdictColour(LineVerdict(line)));
     }
   }
 
@@ -215,12 +212,12 @@ class BookLayout {
                  continue;
                }
                const BookValueRow& row = line[static_cast<std::size_t>(g)];
-               const QString value = FromUtf8(row.value);
-               painter.drawText(QPointF(cell.left() + pad, baseline), FromUtf8(row.symbol));
+               const QString value = ToQString(row.value);
+               painter.drawText(QPointF(cell.left() + pad, baseline), ToQString(row.symbol));
                const double valueRight = cell.left() + groupWidth * 0.68;
                painter.drawText(QPointF(valueRight - metrics.horizontalAdvance(value), baseline),
                                 value);
-               painter.drawText(QPointF(valueRight + pad, baseline), FromUtf8(row.unit));
+               painter.drawText(QPointF(valueRight + pad, baseline), ToQString(row.unit));
              }
            }});
     }
@@ -353,14 +350,14 @@ void AddStandardCheck(BookLayout& layout, const CalculationBook& book) {
     for (const BookVerdictRow& row : book.standardVerdicts) {
       const QString verdict =
           row.verdict == Verdict::Pass ? QStringLiteral("满足") : QStringLiteral("不满足");
-      layout.Line(FromUtf8(row.check) + QStringLiteral("：") + verdict, Face::Text,
+      layout.Line(ToQString(row.check) + QStringLiteral("：") + verdict, Face::Text,
                   VerdictColour(row.verdict));
     }
     for (const std::string& note : book.standard.notes) {
-      layout.Line(QStringLiteral("· ") + FromUtf8(note), Face::Text);
+      layout.Line(QStringLiteral("· ") + ToQString(note), Face::Text);
     }
   } else {
-    layout.Line(QStringLiteral("本算例未作规范复核：") + FromUtf8(book.standard.reason),
+    layout.Line(QStringLiteral("本算例未作规范复核：") + ToQString(book.standard.reason),
                 Face::Text);
   }
   layout.Space(2);

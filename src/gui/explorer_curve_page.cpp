@@ -10,17 +10,13 @@
 #include <cmath>
 
 #include "core/number_field.h"
-#include "core/quoted_text.h"
 #include "gui/explorer_chart.h"
 #include "gui/explorer_fields.h"
 #include "gui/explorer_style.h"
+#include "gui/message_box.h"
 
 namespace wallcheck {
 namespace {
-
-QString QuotedText(const QString& text) {
-  return QString::fromStdString(Quoted(text.toStdString()));
-}
 
 QString FieldValueText(double value) { return QString::fromStdString(FieldText(value)); }
 
@@ -30,12 +26,12 @@ RangeInput ReadRange(const QString& fromText, const QString& toText) {
   RangeInput input;
   const std::optional<double> from = ReadNumberField(fromText.toStdString());
   if (!from) {
-    input.problem = QStringLiteral("范围的起点 %1 不是一个数。").arg(QuotedText(fromText));
+    input.problem = QStringLiteral("范围的起点 %1 不是一个数。").arg(Quoted(fromText));
     return input;
   }
   const std::optional<double> to = ReadNumberField(toText.toStdString());
   if (!to) {
-    input.problem = QStringLiteral("范围的终点 %1 不是一个数。").arg(QuotedText(toText));
+    input.problem = QStringLiteral("范围的终点 %1 不是一个数。").arg(Quoted(toText));
     return input;
   }
   switch (CheckRange(*from, *to)) {
@@ -47,7 +43,7 @@ RangeInput ReadRange(const QString& fromText, const QString& toText) {
       break;
     case RangeProblem::kEmpty:
       input.problem = QStringLiteral("范围的两端相同 (%1)：请给出两个不同的值。")
-                          .arg(QuotedText(fromText.trimmed()));
+                          .arg(Quoted(fromText.trimmed()));
       break;
     case RangeProblem::kTooWide:
       input.problem = QStringLiteral("范围过宽：两端之差超出了双精度数所能表示的范围。");
@@ -189,7 +185,7 @@ void CurvePage::OnValueEdited() {
   const std::optional<double> value = ReadNumberField(valueEdit_->text().toStdString());
   if (!value) {
     emit problem(
-        QStringLiteral("当前值 %1 不是一个数，未作改动。").arg(QuotedText(valueEdit_->text())));
+        QStringLiteral("当前值 %1 不是一个数，未作改动。").arg(Quoted(valueEdit_->text())));
     return;
   }
   valueEdit_->setModified(false);

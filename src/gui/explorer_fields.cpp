@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/design_case.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck {
 namespace {
@@ -51,7 +52,7 @@ FieldCaption CaptionOf(std::string_view fieldName) {
       return {QString::fromUtf8(row.label), QString::fromUtf8(row.unit)};
     }
   }
-  return {QString::fromUtf8(fieldName.data(), static_cast<qsizetype>(fieldName.size())), {}};
+  return {ToQString(fieldName), {}};
 }
 
 QString CaptionWithUnit(const DesignField& field) {

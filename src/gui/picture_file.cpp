@@ -6,18 +6,14 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "core/quoted_text.h"
 #include "gui/atomic_file.h"
+#include "gui/message_box.h"
 
 namespace wallcheck {
 namespace {
 
-QString QuotedPath(const QString& path) {
-  return QString::fromStdString(Quoted(path.toStdString()));
-}
-
 QString WriteFailed(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入 %1：%2").arg(QuotedPath(path), reason);
+  return QStringLiteral("无法写入 %1：%2").arg(Quoted(path), reason);
 }
 
 // The picture as SVG bytes; empty when no painter could be started on it.
@@ -46,7 +42,7 @@ QString WritePicture(const QString& path, const QSize& size,
   const QString suffix = QFileInfo(path).suffix().toLower();
   const bool svg = suffix == QLatin1String("svg");
   if (!svg && suffix != QLatin1String("png")) {
-    return QStringLiteral("无法导出到 %1：只能存为 .png 或 .svg 文件。").arg(QuotedPath(path));
+    return QStringLiteral("无法导出到 %1：只能存为 .png 或 .svg 文件。").arg(Quoted(path));
   }
   if (size.isEmpty()) {
     return WriteFailed(path, QStringLiteral("图面大小为零"));

@@ -18,6 +18,7 @@
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 #include "gui/dialog_metrics.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck {
 namespace {
@@ -58,10 +59,6 @@ constexpr ComparedVerdict kComparedVerdicts[] = {
     {"抗滑移稳定性", &CalcValues::slidingOk, &StandardCheck::slidingOk},
     {"偏心距", &CalcValues::eccentricityOk, &StandardCheck::eccentricityOk},
 };
-
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // As the report prints a number; "—" where there is no finite value.
 QString NumberText(double value) {

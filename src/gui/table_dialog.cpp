@@ -8,15 +8,9 @@
 
 #include "core/reference_tables.h"
 #include "gui/dialog_metrics.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck {
-namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 CTableDlg::CTableDlg(int selector, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("帮助"));

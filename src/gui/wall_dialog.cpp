@@ -22,6 +22,7 @@
 #include "gui/explorer_dialog.h"
 #include "gui/message_box.h"
 #include "gui/param_dialog.h"
+#include "gui/qt_text.h"
 #include "gui/report_highlighter.h"
 #include "gui/section_dialog.h"
 #include "gui/sketch_panel.h"
@@ -46,7 +47,7 @@ constexpr UINT kAboutCommand = 0x0010;
 // The report's CR LF would reach QPlainTextEdit as a stray CR before each
 // paragraph break.
 QString ReportDisplayText(const std::string& utf8Text) {
-  QString text = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
+  QString text = ToQString(utf8Text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }
@@ -303,9 +304,7 @@ void CWallDlg::OnExplore() {
 }
 
 void CWallDlg::ShowRefusal(const std::string& utf8Message) {
-  ShowMessage(this,
-              QString::fromUtf8(utf8Message.data(), static_cast<qsizetype>(utf8Message.size())),
-              QMessageBox::NoIcon);
+  ShowMessage(this, ToQString(utf8Message), QMessageBox::NoIcon);
 }
 
 void CWallDlg::OnAbout() {
