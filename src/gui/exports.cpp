@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringEncoder>
-#include <QSvgGenerator>
 
 #include "core/section_drawing.h"
 #include "core/section_sketch.h"
+#include "gui/picture_file.h"
 #include "gui/section_drawing_painter.h"
 
 namespace wallcheck {
@@ -62,23 +62,12 @@ QByteArray SectionSvg(const WallSection& section) {
   const DrawingPlacement placement = PlaceSectionDrawing(*drawing, kSvgAreaMm);
   const double perMm = kSvgDotsPerInch / 25.4;
   const QSizeF size = placement.paperMm * perMm;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setResolution(kSvgDotsPerInch);
-  svg.setSize(size.toSize());
-  svg.setViewBox(QRectF(QPointF(0, 0), size));
-  svg.setTitle(QStringLiteral("挡土墙截面 1:%1").arg(QString::number(placement.scale, 'g', 15)));
-  QPainter painter;
-  if (!painter.begin(&svg)) {
-    return {};
-  }
-  painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-  PaintSectionDrawing(painter, *drawing, placement, QPointF(0, 0), perMm);
-  painter.end();
-  return bytes;
+  return SvgBytes(size, kSvgDotsPerInch,
+                  QStringLiteral("挡土墙截面 1:%1").arg(QString::number(placement.scale, 'g', 15)),
+                  [&](QPainter& painter) {
+                    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+                    PaintSectionDrawing(painter, *drawing, placement, QPointF(0, 0), perMm);
+                  });
 }
 
 }  // namespace wallcheck

@@ -16,26 +16,30 @@ QString WriteFailed(const QString& path, const QString& reason) {
   return QStringLiteral("无法写入 %1：%2").arg(Quoted(path), reason);
 }
 
-// The picture as SVG bytes; empty when no painter could be started on it.
-QByteArray SvgBytes(const QSize& size, const std::function<void(QPainter&, bool vector)>& paint) {
+// QSvgGenerator's own resolution, at which the explorer's pictures are drawn.
+constexpr int kScreenDotsPerInch = 72;
+
+}  // namespace
+
+QByteArray SvgBytes(const QSizeF& size, int dotsPerInch, const QString& title,
+                    const std::function<void(QPainter&)>& paint) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle(QStringLiteral("设计探索"));
+  generator.setResolution(dotsPerInch);
+  generator.setSize(size.toSize());
+  generator.setViewBox(QRectF(QPointF(0, 0), size));
+  generator.setTitle(title);
   QPainter painter;
   if (!painter.begin(&generator)) {
     return {};
   }
-  paint(painter, true);
+  paint(painter);
   painter.end();
   return bytes;
 }
-
-}  // namespace
 
 QString WritePicture(const QString& path, const QSize& size,
                      const std::function<void(QPainter&, bool vector)>& paint) {
@@ -51,7 +55,8 @@ QString WritePicture(const QString& path, const QSize& size,
   // so that nothing half-made ever reaches the disk.
   QByteArray bytes;
   if (svg) {
-    bytes = SvgBytes(size, paint);
+    bytes = SvgBytes(size, kScreenDotsPerInch, QStringLiteral("设计探索"),
+                     [&paint](QPainter& painter) { paint(painter, true); });
     if (bytes.isEmpty()) {
       return WriteFailed(path, QStringLiteral("无法生成 SVG"));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
@@ -15,5 +17,11 @@ namespace wallcheck {
 // Returns an empty text on success, else a message quoting the path.
 QString WritePicture(const QString& path, const QSize& size,
                      const std::function<void(QPainter&, bool vector)>& paint);
+
+// A picture as SVG bytes: `size` in the picture's pixels at `dotsPerInch`,
+// which is also its view box, painted by `paint`; empty when no painter could
+// be started on it.
+QByteArray SvgBytes(const QSizeF& size, int dotsPerInch, const QString& title,
+                    const std::function<void(QPainter&)>& paint);
 
 }  // namespace wallcheck
