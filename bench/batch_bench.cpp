@@ -9,7 +9,8 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::cli;
 
 // JSON Lines as a script would send them: varied sections and soils, flat
 // and grouped, every number with its decimals.

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 WallState SavedDefaults() {
   WallState state;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 // The chart's 400 points under both methods, as recomputed whenever the
 // field, the range or another value changes.

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 // The main window's panel with the default section: the redraw that follows
 // every window event.

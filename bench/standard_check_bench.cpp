@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 // The standard check of the defaults, values only, as a sweep or the solver
 // computes it per case; the defaults have cohesion, so the point of action

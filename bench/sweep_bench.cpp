@@ -9,7 +9,8 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::cli;
 
 // wallcheck-cli sweep as a whole, CSV rows included: 100 crest widths × 100
 // base friction coefficients. Reported per row, i.e. per design case.

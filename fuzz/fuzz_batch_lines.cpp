@@ -22,7 +22,8 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::cli;
 
 // The stream in pieces of 1 to `piece` bytes, varying with the position.
 LineReader::ReadFunction Pieces(std::string_view stream, std::size_t piece, std::size_t& offset) {

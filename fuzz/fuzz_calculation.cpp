@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 constexpr std::array<std::string_view, 5> kHeadings = {
     "一.参数计算::\r\n",      "\r\n二.抗倾覆稳定性计算:\r\n", "\r\n三.抗滑移稳定性计算:\r\n",

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 DesignCase OddStart() {
   DesignCase start;

@@ -15,9 +15,9 @@
 
 namespace {
 
-using wallcheck::AppendNumber;
-using wallcheck::FormatNumber;
-using wallcheck::NumberToInt;
+using wallcheck::core::AppendNumber;
+using wallcheck::core::FormatNumber;
+using wallcheck::core::NumberToInt;
 
 // Truncation toward zero as the report defines it: not finite, or outside the
 // signed 64-bit range, counts as 0.

@@ -17,8 +17,8 @@
 
 namespace {
 
-using wallcheck::FieldText;
-using wallcheck::ReadNumberField;
+using wallcheck::core::FieldText;
+using wallcheck::core::ReadNumberField;
 
 std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");

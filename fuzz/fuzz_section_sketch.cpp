@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
 
 int PanelSize(std::uint16_t raw) {
   return raw >= 0xF000 ? 1 + (raw - 0xF000) % 4000 : 1 + raw % 320;

@@ -2,7 +2,9 @@
 # Checks the layers' include rules and fails naming each include that breaks
 # them: core includes only core (and no Qt); cli includes core and cli (no
 # Qt); gui includes core and gui. The tests, benchmarks and fuzzers of a layer
-# follow the rules of the layer they test (bench/gui those of gui).
+# follow the rules of the layer they test (bench/gui those of gui). A relative
+# include that climbs out of its folder ("../gui/x.h") is refused wherever it
+# stands: it would reach a layer without naming it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +22,11 @@ while IFS= read -r file; do
   layers=$(allowed "$file")
   [ -n "$layers" ] || continue
   while IFS=: read -r line text; do
-    if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z_]+)/ ]]; then
+    if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"\<][^\"\>]*\.\./ ]]; then
+      # A path that climbs out of its folder could reach any layer unseen.
+      echo "$file:$line: includes name their layer, never a relative path: ${text#"${text%%[![:space:]]*}"}"
+      status=1
+    elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z_]+)/ ]]; then
       layer=${BASH_REMATCH[1]}
       if [[ " $layers " != *" $layer "* ]]; then
         echo "$file:$line: $layer/ may not be included here (allowed: $layers): ${text#"${text%%[![:space:]]*}"}"

@@ -14,12 +14,13 @@
 #include "core/calculation_book.h"
 #include "core/case_file.h"
 #include "core/wall_state.h"
-#include "gui/calculation_book.h"
+#include "gui/book/calculation_book.h"
 #include "gui/wall_dialog.h"
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 
 QString WriteCase(const QTemporaryDir& dir, const char* name, const DesignCase& designCase) {
   const QString path = dir.filePath(QString::fromLatin1(name));

@@ -7,14 +7,15 @@
 #include <QTimer>
 
 #include "core/design_case.h"
-#include "gui/explorer_chart.h"
-#include "gui/explorer_curve_page.h"
-#include "gui/explorer_dialog.h"
-#include "gui/explorer_map_page.h"
+#include "gui/explorer/curve_page.h"
+#include "gui/explorer/explorer_chart.h"
+#include "gui/explorer/explorer_dialog.h"
+#include "gui/explorer/map_page.h"
 
 namespace {
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 
 // Counts the paint events a widget receives, to show that a benchmark's
 // iterations really paint.

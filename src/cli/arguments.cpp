@@ -6,21 +6,22 @@
 #include "core/number_field.h"
 #include "core/quoted_text.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 namespace {
 
 // NAME=VALUE split at the first '='; the field must exist.
 std::optional<std::string> ReadAssignment(std::string_view option, std::string_view text,
-                                          const DesignField*& field, std::string_view& value) {
+                                          const core::DesignField*& field,
+                                          std::string_view& value) {
   const auto equals = text.find('=');
   if (equals == std::string_view::npos) {
-    return std::string(option) + " " + Quoted(text) +
+    return std::string(option) + " " + core::Quoted(text) +
            ": expected NAME=" + (option == "--vary" ? "FROM:TO:STEP" : "VALUE");
   }
   const std::string_view name = text.substr(0, equals);
-  field = FindDesignField(name);
+  field = core::FindDesignField(name);
   if (field == nullptr) {
-    return std::string(option) + " " + Quoted(text) + ": unknown field " + Quoted(name);
+    return std::string(option) + " " + core::Quoted(text) + ": unknown field " + core::Quoted(name);
   }
   value = text.substr(equals + 1);
   return std::nullopt;
@@ -45,15 +46,15 @@ bool PassedEnd(double value, double to, double step) {
 
 }  // namespace
 
-std::optional<std::string> ApplySetting(std::string_view assignment, DesignCase& designCase) {
-  const DesignField* field = nullptr;
+std::optional<std::string> ApplySetting(std::string_view assignment, core::DesignCase& designCase) {
+  const core::DesignField* field = nullptr;
   std::string_view text;
   if (auto error = ReadAssignment("--set", assignment, field, text)) {
     return error;
   }
-  const std::optional<double> value = ReadNumberField(text);
+  const std::optional<double> value = core::ReadNumberField(text);
   if (!value) {
-    return "--set " + Quoted(assignment) + ": " + Quoted(text) + " is not a number";
+    return "--set " + core::Quoted(assignment) + ": " + core::Quoted(text) + " is not a number";
   }
   field->ref(designCase) = *value;
   return std::nullopt;
@@ -61,7 +62,7 @@ std::optional<std::string> ApplySetting(std::string_view assignment, DesignCase&
 
 std::optional<std::string> ReadPanelSize(std::string_view text, PanelSize& size) {
   const auto refuse = [&] {
-    return "--panel " + Quoted(text) + ": expected WIDTHxHEIGHT in pixels, each from 1 to " +
+    return "--panel " + core::Quoted(text) + ": expected WIDTHxHEIGHT in pixels, each from 1 to " +
            std::to_string(kMaxPanelSide) + ", such as 240x180";
   };
   const auto cross = text.find('x');
@@ -90,8 +91,8 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
   std::vector<SweepRange> planned;
   std::size_t rows = 1;
   for (const std::string& vary : varies) {
-    const auto where = [&] { return "--vary " + Quoted(vary) + ": "; };
-    const DesignField* field = nullptr;
+    const auto where = [&] { return "--vary " + core::Quoted(vary) + ": "; };
+    const core::DesignField* field = nullptr;
     std::string_view text;
     if (auto error = ReadAssignment("--vary", vary, field, text)) {
       return error;
@@ -110,9 +111,9 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
         return where() + "expected FROM:TO:STEP";
       }
       const std::string_view piece = text.substr(0, colon);
-      const std::optional<double> value = ReadNumberField(piece);
+      const std::optional<double> value = core::ReadNumberField(piece);
       if (!value) {
-        return where() + names[part] + " " + Quoted(piece) + " is not a number";
+        return where() + names[part] + " " + core::Quoted(piece) + " is not a number";
       }
       bounds[part] = *value;
       text = part < 2 ? text.substr(colon + 1) : std::string_view();
@@ -163,10 +164,10 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
   return std::nullopt;
 }
 
-std::optional<std::string> ReadSolveField(std::string_view name, const DesignField*& field) {
-  field = FindDesignField(name);
+std::optional<std::string> ReadSolveField(std::string_view name, const core::DesignField*& field) {
+  field = core::FindDesignField(name);
   if (field == nullptr) {
-    return "--for " + Quoted(name) + ": unknown field";
+    return "--for " + core::Quoted(name) + ": unknown field";
   }
   return std::nullopt;
 }
@@ -174,16 +175,16 @@ std::optional<std::string> ReadSolveField(std::string_view name, const DesignFie
 std::optional<std::string> ReadSolveRange(std::string_view text, double& from, double& to) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
-    return "--range " + Quoted(text) + ": expected FROM:TO";
+    return "--range " + core::Quoted(text) + ": expected FROM:TO";
   }
   const std::string_view pieces[2] = {text.substr(0, colon), text.substr(colon + 1)};
   const char* const names[2] = {"FROM", "TO"};
   double bounds[2] = {0, 0};
   for (int part = 0; part < 2; ++part) {
-    const std::optional<double> value = ReadNumberField(pieces[part]);
+    const std::optional<double> value = core::ReadNumberField(pieces[part]);
     if (!value) {
-      return "--range " + Quoted(text) + ": " + names[part] + " " + Quoted(pieces[part]) +
-             " is not a number";
+      return "--range " + core::Quoted(text) + ": " + names[part] + " " +
+             core::Quoted(pieces[part]) + " is not a number";
     }
     bounds[part] = *value;
   }
@@ -192,4 +193,4 @@ std::optional<std::string> ReadSolveRange(std::string_view text, double& from, d
   return std::nullopt;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

@@ -8,13 +8,13 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // `--set NAME=VALUE`: writes one field, the value read by the number-field rule
 // of the forms. On an error the case is unchanged and the message quotes the
 // argument.
 [[nodiscard]] std::optional<std::string> ApplySetting(std::string_view assignment,
-                                                      DesignCase& designCase);
+                                                      core::DesignCase& designCase);
 
 // Largest panel side of the sketch export, in pixels.
 inline constexpr int kMaxPanelSide = 10000;
@@ -33,7 +33,7 @@ inline constexpr std::size_t kMaxSweepRows = 10'000'000;
 
 // One varied field and the values it takes, in order.
 struct SweepRange {
-  const DesignField* field = nullptr;
+  const core::DesignField* field = nullptr;
   std::vector<double> values;
 };
 
@@ -47,11 +47,11 @@ struct SweepRange {
 
 // `--for NAME`: the field a solve varies.
 [[nodiscard]] std::optional<std::string> ReadSolveField(std::string_view name,
-                                                        const DesignField*& field);
+                                                        const core::DesignField*& field);
 
 // `--range FROM:TO`: two numbers read by the number-field rule, in either
 // order.
 [[nodiscard]] std::optional<std::string> ReadSolveRange(std::string_view text, double& from,
                                                         double& to);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

@@ -13,7 +13,7 @@
 
 #include "core/quoted_text.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 namespace {
 
 // The named temporary file that a fatal signal removes, while there is one.
@@ -116,7 +116,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 AtomicFile::~AtomicFile() { Discard(); }
 
 std::string AtomicFile::Failure(std::string_view what, int reason) const {
-  return "cannot " + std::string(what) + " " + QuotedInFull(path_) + ": " + std::strerror(reason);
+  return "cannot " + std::string(what) + " " + core::QuotedInFull(path_) + ": " +
+         std::strerror(reason);
 }
 
 std::optional<std::string> AtomicFile::Prepare(const std::string& path, std::string_view bytes) {
@@ -248,4 +249,4 @@ void AtomicFile::Discard() {
   direct_ = false;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

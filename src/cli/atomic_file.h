@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // A file replaced whole or not at all. Prepare writes the bytes to a
 // temporary file in the target's folder and flushes them to disk; Commit
@@ -42,4 +42,4 @@ class AtomicFile {
   bool prepared_ = false;
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

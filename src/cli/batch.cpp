@@ -9,7 +9,7 @@
 #include "core/quoted_text.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 LineReader::LineReader(ReadFunction read, std::size_t maxLine, std::size_t chunk)
     : read_(std::move(read)),
@@ -93,10 +93,10 @@ std::string LineError(const std::string& caseFileError) {
   if (message.starts_with(kFirstLine)) {
     message.remove_prefix(kFirstLine.size());
   }
-  return PrintableLine(message, kMaxMessageCharacters);
+  return core::PrintableLine(message, kMaxMessageCharacters);
 }
 
-void AppendNumber(std::string& out, std::size_t number) {
+void AppendLineNumber(std::string& out, std::size_t number) {
   char text[24];
   out.append(text, std::to_chars(text, text + sizeof text, number).ptr);
 }
@@ -115,13 +115,13 @@ void AppendCsvText(std::string& out, std::string_view text) {
 void AppendErrorLine(std::string& out, std::size_t number, const std::string& error,
                      const BatchOptions& options) {
   if (options.csv) {
-    AppendNumber(out, number);
+    AppendLineNumber(out, number);
     // Empty result cells: 9 columns, and 4 more with the standard check.
     out.append(options.standard ? 14 : 10, ',');
     AppendCsvText(out, error);
   } else {
     out += "{\"line\":";
-    AppendNumber(out, number);
+    AppendLineNumber(out, number);
     out += ",\"error\":";
     AppendJsonString(out, error);
     out += '}';
@@ -146,14 +146,14 @@ std::string BatchHeader(const BatchOptions& options) {
 }
 
 bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line, bool tooLong,
-                     const DesignCase& base, const BatchOptions& options) {
-  DesignCase designCase = base;
+                     const core::DesignCase& base, const BatchOptions& options) {
+  core::DesignCase designCase = base;
   std::string error;
   if (tooLong) {
     error = "the line is longer than " + std::to_string(kMaxBatchLineBytes) + " bytes";
   } else if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
     error = "an empty line; each line holds one case, a JSON object";
-  } else if (auto readError = ReadCaseFile(line, designCase)) {
+  } else if (auto readError = core::ReadCaseFile(line, designCase)) {
     error = LineError(*readError);
   }
 
@@ -161,13 +161,13 @@ bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line
     AppendErrorLine(out, number, error, options);
     return false;
   }
-  const CalcValues values = CalculateValues(designCase);
+  const core::CalcValues values = core::CalculateValues(designCase);
   if (options.csv) {
-    AppendNumber(out, number);
+    AppendLineNumber(out, number);
     out += ',';
     char cells[kResultCellsBytes];
     if (options.standard) {
-      const StandardCheck standard = CheckStandard(designCase);
+      const core::StandardCheck standard = core::CheckStandard(designCase);
       out.append(cells, PutResultCells(cells, values, &standard));
     } else {
       out.append(cells, PutResultCells(cells, values, nullptr));
@@ -176,18 +176,18 @@ bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line
     return true;
   }
   out += "{\"line\":";
-  AppendNumber(out, number);
+  AppendLineNumber(out, number);
   out += ',';
   AppendValuesMembers(out, values);
   if (options.standard) {
     out += ',';
-    AppendStandardMember(out, CheckStandard(designCase));
+    AppendStandardMember(out, core::CheckStandard(designCase));
   }
   out += "}\n";
   return true;
 }
 
-BatchSummary RunBatch(LineReader& reader, const DesignCase& base, const BatchOptions& options,
+BatchSummary RunBatch(LineReader& reader, const core::DesignCase& base, const BatchOptions& options,
                       const std::function<bool(std::string_view)>& write) {
   BatchSummary summary;
   std::string out = BatchHeader(options);
@@ -225,4 +225,4 @@ BatchSummary RunBatch(LineReader& reader, const DesignCase& base, const BatchOpt
   return summary;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

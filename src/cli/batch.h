@@ -10,14 +10,14 @@
 #include "core/case_file.h"
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // The most characters of a message the tool writes: the parser's messages
 // quote the input they stopped at, which may be a whole line.
 inline constexpr std::size_t kMaxMessageCharacters = 1000;
 
 // The longest line a batch reads as a case; a longer one is an error line.
-inline constexpr std::size_t kMaxBatchLineBytes = kMaxCaseFileBytes;
+inline constexpr std::size_t kMaxBatchLineBytes = core::kMaxCaseFileBytes;
 
 // Splits a byte stream into lines in constant memory, whatever the stream's
 // size and however long its lines: a line longer than kMaxBatchLineBytes is
@@ -72,7 +72,7 @@ std::string BatchHeader(const BatchOptions& options);
 // (or is `tooLong`), the line number and the error. Returns whether the
 // line was a case.
 bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line, bool tooLong,
-                     const DesignCase& base, const BatchOptions& options);
+                     const core::DesignCase& base, const BatchOptions& options);
 
 struct BatchSummary {
   std::size_t lines = 0;     // input lines read, each answered
@@ -84,7 +84,7 @@ struct BatchSummary {
 
 // Every line of `reader`, answered in order through `write` in chunks of
 // some kilobytes; stops at the first failed read or write.
-BatchSummary RunBatch(LineReader& reader, const DesignCase& base, const BatchOptions& options,
+BatchSummary RunBatch(LineReader& reader, const core::DesignCase& base, const BatchOptions& options,
                       const std::function<bool(std::string_view)>& write);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

@@ -8,7 +8,7 @@
 #include "core/quoted_text.h"
 #include "core/version.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 namespace {
 
 constexpr unsigned Bit(Command command) { return 1u << static_cast<unsigned>(command); }
@@ -84,7 +84,7 @@ std::optional<std::string> OneOf(std::string_view option, std::string_view value
   if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) {
     return std::nullopt;
   }
-  std::string message = std::string(option) + " " + Quoted(value) + ": expected ";
+  std::string message = std::string(option) + " " + core::Quoted(value) + ": expected ";
   std::size_t i = 0;
   for (const std::string_view word : allowed) {
     message += word;
@@ -227,7 +227,7 @@ std::optional<std::string> ParseCommandLine(std::span<const std::string_view> ar
         line.batchInput = std::string(arg);
         continue;
       }
-      return "unexpected argument " + Quoted(arg) + SeeHelp();
+      return "unexpected argument " + core::Quoted(arg) + SeeHelp();
     }
     if (arg == "--") {
       optionsEnded = true;
@@ -240,7 +240,7 @@ std::optional<std::string> ParseCommandLine(std::span<const std::string_view> ar
     }
     const OptionRule* rule = FindOption(name);
     if (rule == nullptr) {
-      return "unknown option " + Quoted(name) + SeeHelp();
+      return "unknown option " + core::Quoted(name) + SeeHelp();
     }
     if ((rule->commands & Bit(line.command)) == 0) {
       return std::string(name) + " is not an option of " + std::string(CommandName(line.command)) +
@@ -265,7 +265,7 @@ std::optional<std::string> ParseCommandLine(std::span<const std::string_view> ar
   return CheckCombination(line);
 }
 
-std::string VersionText() { return std::string("wallcheck-cli ") + kFullVersion + "\n"; }
+std::string VersionText() { return std::string("wallcheck-cli ") + core::kFullVersion + "\n"; }
 
 std::string HelpText() {
   std::string text =
@@ -327,16 +327,16 @@ std::string HelpText() {
       "Every command takes --case and --set as well.\n"
       "\n"
       "Fields (NAME):\n";
-  std::optional<FieldGroup> group;
-  for (const DesignField& field : DesignFields()) {
+  std::optional<core::FieldGroup> group;
+  for (const core::DesignField& field : core::DesignFields()) {
     if (field.group != group) {
       if (group) {
         text += "\n";
       }
       group = field.group;
       text += "  ";
-      text += GroupName(field.group);
-      text.append(13 - GroupName(field.group).size(), ' ');
+      text += core::GroupName(field.group);
+      text.append(13 - core::GroupName(field.group).size(), ' ');
     } else {
       text += " ";
     }
@@ -357,4 +357,4 @@ std::string HelpText() {
   return text;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

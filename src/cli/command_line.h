@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // What wallcheck-cli is asked to do: the word after the program name, or none
 // for the report of one case.
@@ -53,4 +53,4 @@ std::string HelpText();
 // The --version text, one line.
 std::string VersionText();
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

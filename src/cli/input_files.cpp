@@ -10,10 +10,10 @@
 #include "core/case_file.h"
 #include "core/quoted_text.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 std::string InputName(const std::string& name) {
-  return name == "-" ? std::string("standard input") : QuotedInFull(name);
+  return name == "-" ? std::string("standard input") : core::QuotedInFull(name);
 }
 
 std::optional<std::string> OpenInput(const std::string& name, int& fd) {
@@ -60,9 +60,9 @@ std::optional<std::string> ReadCaseInput(const std::string& name, std::string& b
       break;
     }
     content.append(chunk, static_cast<std::size_t>(got));
-    if (content.size() > kMaxCaseFileBytes) {
+    if (content.size() > core::kMaxCaseFileBytes) {
       error = "cannot read " + InputName(name) + ": larger than " +
-              std::to_string(kMaxCaseFileBytes) + " bytes, not a case file";
+              std::to_string(core::kMaxCaseFileBytes) + " bytes, not a case file";
       break;
     }
   }
@@ -73,4 +73,4 @@ std::optional<std::string> ReadCaseInput(const std::string& name, std::string& b
   return error;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

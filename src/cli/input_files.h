@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // The name of an input in messages: "standard input" for "-", else the file
 // name in quotes, escaped.
@@ -20,4 +20,4 @@ void CloseInput(int fd);
 // must not be read forever). The error names the input and the reason.
 [[nodiscard]] std::optional<std::string> ReadCaseInput(const std::string& name, std::string& bytes);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

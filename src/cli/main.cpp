@@ -31,7 +31,7 @@
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 namespace {
 
 constexpr int kExitFailure = 1;
@@ -42,7 +42,7 @@ constexpr int kExitNoPassingValue = 3;
 // one line of valid UTF-8 that cannot steer a terminal, and cut short should
 // it quote a whole megabyte of input.
 void PrintError(std::string_view message) {
-  std::string line = "wallcheck-cli: " + PrintableLine(message, kMaxMessageCharacters) + "\n";
+  std::string line = "wallcheck-cli: " + core::PrintableLine(message, kMaxMessageCharacters) + "\n";
   std::string_view rest = line;
   while (!rest.empty()) {
     const ssize_t done = ::write(STDERR_FILENO, rest.data(), rest.size());
@@ -64,13 +64,13 @@ int Fail(std::string_view message) {
 }
 
 // Defaults, then the case file, then every --set in the order given.
-std::optional<std::string> BuildCase(const CommandLine& line, DesignCase& designCase) {
+std::optional<std::string> BuildCase(const CommandLine& line, core::DesignCase& designCase) {
   if (line.caseFile) {
     std::string bytes;
     if (auto error = ReadCaseInput(*line.caseFile, bytes)) {
       return "--case: " + *error;
     }
-    if (auto error = ReadCaseFile(bytes, designCase)) {
+    if (auto error = core::ReadCaseFile(bytes, designCase)) {
       return "--case " + InputName(*line.caseFile) + ": " + *error;
     }
   }
@@ -96,7 +96,7 @@ int PrintAll(std::string_view bytes) {
 // anything is written; the sketch takes its place only once the output is
 // out.
 int RunCheck(const CommandLine& line) {
-  DesignCase designCase;
+  core::DesignCase designCase;
   if (auto error = BuildCase(line, designCase)) {
     return Refuse(*error);
   }
@@ -108,17 +108,18 @@ int RunCheck(const CommandLine& line) {
   }
 
   // The same state the desktop program holds after all three forms were saved.
-  WallState state;
+  core::WallState state;
   state.SaveDesignCase(designCase);
 
   std::string output;
   if (line.format == "json") {
-    output = ValuesJson(designCase, CalculateValues(designCase), CheckStandard(designCase));
+    output =
+        ValuesJson(designCase, core::CalculateValues(designCase), core::CheckStandard(designCase));
   } else {
     if (line.format == "standard") {
-      CheckStandard(designCase, &output);
+      core::CheckStandard(designCase, &output);
     } else {
-      CalcOutcome outcome = RunCalculation(state);
+      core::CalcOutcome outcome = core::RunCalculation(state);
       if (outcome.refused) {
         return Refuse(outcome.text);
       }
@@ -135,8 +136,8 @@ int RunCheck(const CommandLine& line) {
 
   AtomicFile sketch;
   if (line.sketchFile) {
-    SketchCanvas canvas(panel.width, panel.height);
-    DrawSection(state, canvas);
+    core::SketchCanvas canvas(panel.width, panel.height);
+    core::DrawSection(state, canvas);
     std::vector<unsigned char> png;
     if (auto error = EncodePng(canvas, png)) {
       return Fail("--sketch: " + *error);
@@ -158,7 +159,7 @@ int RunCheck(const CommandLine& line) {
 }
 
 int RunSweep(const CommandLine& line) {
-  DesignCase designCase;
+  core::DesignCase designCase;
   if (auto error = BuildCase(line, designCase)) {
     return Refuse(*error);
   }
@@ -176,7 +177,7 @@ int RunSweep(const CommandLine& line) {
 }
 
 int RunBatch(const CommandLine& line) {
-  DesignCase base;
+  core::DesignCase base;
   if (auto error = BuildCase(line, base)) {
     return Refuse(*error);
   }
@@ -210,7 +211,7 @@ int RunBatch(const CommandLine& line) {
 }
 
 int RunSolve(const CommandLine& line) {
-  DesignCase base;
+  core::DesignCase base;
   if (auto error = BuildCase(line, base)) {
     return Refuse(*error);
   }
@@ -221,11 +222,11 @@ int RunSolve(const CommandLine& line) {
   if (auto error = ReadSolveRange(*line.solveRange, query.from, query.to)) {
     return Refuse(*error);
   }
-  query.method = line.standard ? CheckMethod::kStandard : CheckMethod::kReport;
+  query.method = line.standard ? core::CheckMethod::kStandard : core::CheckMethod::kReport;
 
-  const SolveResult result =
-      SolveSmallestPassing(base, *query.field, query.from, query.to, query.method);
-  DesignCase solved = base;
+  const core::SolveResult result =
+      core::SolveSmallestPassing(base, *query.field, query.from, query.to, query.method);
+  core::DesignCase solved = base;
   if (result.found) {
     query.field->ref(solved) = result.value;
   }
@@ -269,14 +270,14 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::cli
 
 int main(int argc, char** argv) {
   try {
-    return wallcheck::Run(argc, argv);
+    return wallcheck::cli::Run(argc, argv);
   } catch (const std::bad_alloc&) {
-    return wallcheck::Fail("out of memory");
+    return wallcheck::cli::Fail("out of memory");
   } catch (const std::exception& e) {
-    return wallcheck::Fail(e.what());
+    return wallcheck::cli::Fail(e.what());
   }
 }

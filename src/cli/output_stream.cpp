@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 OutputStream::OutputStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
   buffer_.reserve(kChunk);
@@ -59,4 +59,4 @@ std::string OutputStream::ErrorText() const {
   return "cannot write to " + name_ + ": " + std::strerror(error_);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // A file descriptor written through a buffer of kChunk bytes. The first
 // failed write is kept: nothing more is written after it, so that a long
@@ -33,4 +33,4 @@ class OutputStream {
   int error_ = 0;  // errno of the failed write, 0 while none failed
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

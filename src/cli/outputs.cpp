@@ -16,7 +16,7 @@
 #include "core/number_field.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 namespace {
 
 // Shortest text that reads back as the same double; "inf", "-inf" and "nan"
@@ -30,13 +30,13 @@ char* PutNumber(char* at, char* end, double value) {
 
 using Json = nlohmann::ordered_json;
 
-Json StandardJson(const StandardCheck& standard) {
+Json StandardJson(const core::StandardCheck& standard) {
   Json object = Json::object();
   object["applicable"] = standard.applicable;
   if (!standard.applicable) {
     object["reason"] = standard.reason;
   }
-  for (const StandardValueField& field : StandardValueFields()) {
+  for (const core::StandardValueField& field : core::StandardValueFields()) {
     object[std::string(field.name)] = standard.*field.member;  // dumped as null when not finite
   }
   object["checks"] = {{"overturning", standard.overturningOk},
@@ -46,14 +46,14 @@ Json StandardJson(const StandardCheck& standard) {
   return object;
 }
 
-Json CaseJson(const DesignCase& designCase, const CalcValues& values,
-              const StandardCheck& standard) {
+Json CaseJson(const core::DesignCase& designCase, const core::CalcValues& values,
+              const core::StandardCheck& standard) {
   Json input = Json::object();
-  for (const DesignField& field : DesignFields()) {
+  for (const core::DesignField& field : core::DesignFields()) {
     input[std::string(field.name)] = field.get(designCase);
   }
   Json working = Json::object();
-  for (const CalcValueField& field : CalcValueFields()) {
+  for (const core::CalcValueField& field : core::CalcValueFields()) {
     working[std::string(field.name)] = values.*field.member;  // dumped as null when not finite
   }
   const Json checks = {{"overturning", values.overturningOk},
@@ -78,21 +78,22 @@ std::string ShortestText(double value) {
 
 // A check's value as the report shows numbers, or inf / nan.
 std::string CheckValueText(double value) {
-  return std::isfinite(value) ? FormatNumber(value) : ShortestText(value);
+  return std::isfinite(value) ? core::FormatNumber(value) : ShortestText(value);
 }
 
 std::string RangeText(const SolveQuery& query) {
   return ShortestText(query.from) + ":" + ShortestText(query.to);
 }
 
-std::string_view MethodName(CheckMethod method) {
-  return method == CheckMethod::kStandard ? "the standard check (GB 50007-2011)" : "the report";
+std::string_view MethodName(core::CheckMethod method) {
+  return method == core::CheckMethod::kStandard ? "the standard check (GB 50007-2011)"
+                                                : "the report";
 }
 
 }  // namespace
 
-std::string ValuesJson(const DesignCase& designCase, const CalcValues& values,
-                       const StandardCheck& standard) {
+std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValues& values,
+                       const core::StandardCheck& standard) {
   return Dump(CaseJson(designCase, values, standard));
 }
 
@@ -101,46 +102,47 @@ std::string NoPassingValue(const SolveQuery& query) {
          " passes all three checks of " + std::string(MethodName(query.method));
 }
 
-std::string SolveText(const SolveQuery& query, const SolveResult& result,
-                      const DesignCase& solved) {
+std::string SolveText(const SolveQuery& query, const core::SolveResult& result,
+                      const core::DesignCase& solved) {
   if (!result.found) {
     return NoPassingValue(query) + "\n";
   }
-  const CalcParams& p = solved.calcParams;
+  const core::CalcParams& p = solved.calcParams;
   const auto verdict = [](bool ok) { return ok ? "pass" : "fail"; };
   std::string text = std::string(query.field->name) + " = " + ShortestText(result.value) + "\n";
-  if (query.method == CheckMethod::kStandard) {
-    const StandardCheck s = CheckStandard(solved);
-    text += "  overturning   Kt = " + CheckValueText(s.Kt) + " >= Ktm = " + FieldText(p.Ktm) +
+  if (query.method == core::CheckMethod::kStandard) {
+    const core::StandardCheck s = core::CheckStandard(solved);
+    text += "  overturning   Kt = " + CheckValueText(s.Kt) + " >= Ktm = " + core::FieldText(p.Ktm) +
             "  " + verdict(s.overturningOk) + "\n";
-    text += "  sliding       Ks = " + CheckValueText(s.Ks) + " >= Ksm = " + FieldText(p.Ksm) +
+    text += "  sliding       Ks = " + CheckValueText(s.Ks) + " >= Ksm = " + core::FieldText(p.Ksm) +
             "  " + verdict(s.slidingOk) + "\n";
     text += "  eccentricity  |e|/B = " + CheckValueText(std::fabs(s.e) / s.B) +
-            " <= " + FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
+            " <= " + core::FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
   } else {
-    const CalcValues v = CalculateValues(solved);
-    text += "  overturning   Kt = " + CheckValueText(v.Kt) + " >= Ktm = " + FieldText(p.Ktm) +
+    const core::CalcValues v = core::CalculateValues(solved);
+    text += "  overturning   Kt = " + CheckValueText(v.Kt) + " >= Ktm = " + core::FieldText(p.Ktm) +
             "  " + verdict(v.overturningOk) + "\n";
-    text += "  sliding       Ks = " + CheckValueText(v.Ks) + " >= Ksm = " + FieldText(p.Ksm) +
+    text += "  sliding       Ks = " + CheckValueText(v.Ks) + " >= Ksm = " + core::FieldText(p.Ksm) +
             "  " + verdict(v.slidingOk) + "\n";
     text += "  eccentricity  e/b = " + CheckValueText(v.eOverB) +
-            " <= " + FieldText(p.eccentricityLimit) + "  " + verdict(v.eccentricityOk) + "\n";
+            " <= " + core::FieldText(p.eccentricityLimit) + "  " + verdict(v.eccentricityOk) + "\n";
   }
   text += "  (checks of " + std::string(MethodName(query.method)) + ")\n";
   if (result.crossings > 1) {
     text += "note: the checks pass and fail more than once across " + RangeText(query) + " (" +
             std::to_string(result.crossings) + " changes between the " +
-            std::to_string(kSolveScanSteps + 1) + " scan points); this is where they first pass\n";
+            std::to_string(core::kSolveScanSteps + 1) +
+            " scan points); this is where they first pass\n";
   }
   return text;
 }
 
-std::string SolveJson(const SolveQuery& query, const SolveResult& result,
-                      const DesignCase& solved) {
+std::string SolveJson(const SolveQuery& query, const core::SolveResult& result,
+                      const core::DesignCase& solved) {
   Json solve = {{"for", query.field->name},
                 {"from", query.from},
                 {"to", query.to},
-                {"method", query.method == CheckMethod::kStandard ? "standard" : "report"},
+                {"method", query.method == core::CheckMethod::kStandard ? "standard" : "report"},
                 {"found", result.found}};
   if (result.found) {
     solve["value"] = result.value;
@@ -148,7 +150,8 @@ std::string SolveJson(const SolveQuery& query, const SolveResult& result,
   solve["crossings"] = result.crossings;
   Json json = {{"solve", solve}};
   if (result.found) {
-    const Json atValue = CaseJson(solved, CalculateValues(solved), CheckStandard(solved));
+    const Json atValue =
+        CaseJson(solved, core::CalculateValues(solved), core::CheckStandard(solved));
     for (const auto& [key, member] : atValue.items()) {
       json[key] = member;
     }
@@ -224,10 +227,10 @@ std::vector<std::string> MemberKeys(const Fields& fields, char firstSeparator) {
 
 }  // namespace
 
-void AppendValuesMembers(std::string& out, const CalcValues& values) {
-  static const std::vector<std::string> keys = MemberKeys(CalcValueFields(), '{');
+void AppendValuesMembers(std::string& out, const core::CalcValues& values) {
+  static const std::vector<std::string> keys = MemberKeys(core::CalcValueFields(), '{');
   out += "\"values\":";
-  const auto fields = CalcValueFields();
+  const auto fields = core::CalcValueFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     out += keys[i];
     AppendJsonNumber(out, values.*fields[i].member);
@@ -236,15 +239,15 @@ void AppendValuesMembers(std::string& out, const CalcValues& values) {
   AppendChecks(out, values.overturningOk, values.slidingOk, values.eccentricityOk);
 }
 
-void AppendStandardMember(std::string& out, const StandardCheck& standard) {
+void AppendStandardMember(std::string& out, const core::StandardCheck& standard) {
   out += "\"standard\":{\"applicable\":";
   out += standard.applicable ? "true" : "false";
   if (!standard.applicable) {
     out += ",\"reason\":";
     AppendJsonString(out, standard.reason);
   }
-  static const std::vector<std::string> keys = MemberKeys(StandardValueFields(), ',');
-  const auto fields = StandardValueFields();
+  static const std::vector<std::string> keys = MemberKeys(core::StandardValueFields(), ',');
+  const auto fields = core::StandardValueFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     out += keys[i];
     AppendJsonNumber(out, standard.*fields[i].member);
@@ -261,7 +264,7 @@ void AppendStandardMember(std::string& out, const StandardCheck& standard) {
   out += "]}";
 }
 
-char* PutResultCells(char* at, const CalcValues& v, const StandardCheck* standard) {
+char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCheck* standard) {
   char* const end = at + kResultCellsBytes;
   for (const double value : {v.Kt, v.Ks, v.eOverB, v.Pkmax, v.Pkmin, v.fa}) {
     at = PutNumber(at, end, value);
@@ -288,7 +291,7 @@ char* PutResultCells(char* at, const CalcValues& v, const StandardCheck* standar
   return at;
 }
 
-bool WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,
+bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,
                 const std::function<bool(std::string_view)>& write) {
   std::string header;
   for (const SweepRange& range : ranges) {
@@ -318,7 +321,7 @@ bool WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges, b
   char* const end = begin + buffer.size();
   char* at = begin;
 
-  DesignCase designCase = base;
+  core::DesignCase designCase = base;
   std::vector<std::size_t> index(ranges.size(), 0);
   for (std::size_t k = 0; k < ranges.size(); ++k) {
     ranges[k].field->ref(designCase) = ranges[k].values[0];
@@ -338,12 +341,12 @@ bool WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges, b
   };
   formatOuter();
   while (true) {
-    const CalcValues v = CalculateValues(designCase);
+    const core::CalcValues v = core::CalculateValues(designCase);
     at = std::copy(outerText.begin(), outerText.end(), at);
     at = PutNumber(at, end, ranges[inner].values[index[inner]]);
     *at++ = ',';
     if (standard) {
-      const StandardCheck check = CheckStandard(designCase);
+      const core::StandardCheck check = core::CheckStandard(designCase);
       at = PutResultCells(at, v, &check);
     } else {
       at = PutResultCells(at, v, nullptr);
@@ -402,4 +405,4 @@ std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out
   return std::nullopt;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

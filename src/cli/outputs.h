@@ -12,33 +12,35 @@
 #include "core/solve.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // The json output: {"input": {the 25 fields}, "values": {every working value},
 // "checks": {the three verdicts}, "standard": {the standard check}}, fields in
 // record order, values in run order, doubles with enough digits to read back
 // the same bits, null for a value that is not finite. Ends with a line end.
-std::string ValuesJson(const DesignCase& designCase, const CalcValues& values,
-                       const StandardCheck& standard);
+std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValues& values,
+                       const core::StandardCheck& standard);
 
 // A solve as it was asked.
 struct SolveQuery {
-  const DesignField* field = nullptr;
+  const core::DesignField* field = nullptr;
   double from = 0;
   double to = 0;
-  CheckMethod method = CheckMethod::kReport;
+  core::CheckMethod method = core::CheckMethod::kReport;
 };
 
 // The answer of a solve for people: the value (in the shortest text that
 // reads back as the same double, to be passed on with --set), the three
 // checks at it with their limits, and a note when the checks pass and fail
 // more than once across the range. `solved` is the case at the value.
-std::string SolveText(const SolveQuery& query, const SolveResult& result, const DesignCase& solved);
+std::string SolveText(const SolveQuery& query, const core::SolveResult& result,
+                      const core::DesignCase& solved);
 
 // The answer as json: {"solve": {"for", "from", "to", "method", "found",
 // "value", "crossings"}} and, when found, the members of ValuesJson for the
 // case at the value.
-std::string SolveJson(const SolveQuery& query, const SolveResult& result, const DesignCase& solved);
+std::string SolveJson(const SolveQuery& query, const core::SolveResult& result,
+                      const core::DesignCase& solved);
 
 // The line that says no value passes.
 std::string NoPassingValue(const SolveQuery& query);
@@ -48,8 +50,8 @@ std::string NoPassingValue(const SolveQuery& query);
 // "checks" and "standard" of ValuesJson with their keys.
 void AppendJsonNumber(std::string& out, double value);
 void AppendJsonString(std::string& out, std::string_view text);
-void AppendValuesMembers(std::string& out, const CalcValues& values);
-void AppendStandardMember(std::string& out, const StandardCheck& standard);
+void AppendValuesMembers(std::string& out, const core::CalcValues& values);
+void AppendStandardMember(std::string& out, const core::StandardCheck& standard);
 
 // The CSV columns of one case's results, after the columns that name the case.
 inline constexpr std::string_view kResultColumns =
@@ -60,18 +62,18 @@ inline constexpr std::string_view kStandardColumns = "std_Kt,std_Ks,std_e/B,std_
 // kStandardColumns (empty cells but std_ok when the standard check does not
 // apply), comma-separated, no line end. Writes at most kResultCellsBytes.
 inline constexpr std::size_t kResultCellsBytes = 10 * 26 + 8;
-char* PutResultCells(char* at, const CalcValues& values, const StandardCheck* standard);
+char* PutResultCells(char* at, const core::CalcValues& values, const core::StandardCheck* standard);
 
 // The header and the rows of a sweep over `base`, the last range varying
 // fastest, handed to `write` in chunks of some kilobytes; with `standard`
 // every row carries the standard check's columns too. Values only: no report
 // text is built. Stops as soon as `write` returns false, and then returns
 // false.
-bool WriteSweep(const DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,
+bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,
                 const std::function<bool(std::string_view)>& write);
 
 // The report re-encoded for tools that expect code page 936. Fails only on
 // bytes that are not UTF-8 or when the system has no GB18030 converter.
 [[nodiscard]] std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

@@ -2,10 +2,11 @@
 
 #include <png.h>
 
-namespace wallcheck {
+namespace wallcheck::cli {
 
 // Through libpng's simplified API.
-std::optional<std::string> EncodePng(const SketchCanvas& canvas, std::vector<unsigned char>& png) {
+std::optional<std::string> EncodePng(const core::SketchCanvas& canvas,
+                                     std::vector<unsigned char>& png) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(canvas.width());
@@ -27,4 +28,4 @@ std::optional<std::string> EncodePng(const SketchCanvas& canvas, std::vector<uns
   return why;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

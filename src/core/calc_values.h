@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The working values of one calculation run, per metre run of wall. Each step
 // sets its own and reads those of the steps before it; symbols follow the
@@ -72,4 +72,4 @@ struct CalcValueField {
 // e/b, the quotient of two of them, is left out.
 std::span<const CalcValueField> CalcValueFields();
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -15,7 +15,7 @@
 static_assert(std::numeric_limits<double>::is_iec559, "IEEE 754 doubles are required");
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated without excess precision");
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // Radians to degrees, as the report has always done it: ×180 then ÷3.1415926.
@@ -288,4 +288,4 @@ CalcOutcome RunCalculation(WallState& state) {
   return {false, std::move(report)};
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -6,7 +6,7 @@
 #include "core/calc_values.h"
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 class WallState;
 
@@ -50,4 +50,4 @@ struct CalcOutcome {
 // report, the three blocks followed by the process text.
 CalcOutcome RunCalculation(WallState& state);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -6,7 +6,7 @@
 #include "core/format_number.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 struct SymbolAndUnit {
@@ -114,4 +114,4 @@ std::vector<std::string_view> TextLines(std::string_view text) {
   return lines;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -10,7 +10,7 @@
 #include "core/section_drawing.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // One row of the standard check's table in the calculation book.
 struct BookValueRow {
@@ -51,4 +51,4 @@ std::string BookNumber(double value);
 // not start another line.
 std::vector<std::string_view> TextLines(std::string_view text);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -14,7 +14,7 @@
 #include "core/number_field.h"
 #include "core/quoted_text.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 using Json = nlohmann::json;
@@ -368,4 +368,4 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& b
   return std::nullopt;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -6,7 +6,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // Largest case file read; a case file is 25 numbers, so anything near this is
 // not one (and /dev/zero must not be read forever).
@@ -41,4 +41,4 @@ std::string WriteCaseFile(const DesignCase& designCase);
 // names the file and the reason.
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string& path, std::string& bytes);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

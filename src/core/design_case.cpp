@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // One row per field: its name, group and accessors of the member.
@@ -66,9 +66,9 @@ const DesignField* FindDesignField(std::string_view name) {
   return it == kFields.end() ? nullptr : &*it;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
   return std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {
@@ -76,4 +76,4 @@ bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
   });
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // Angles in degrees become radians through this factor, formed from 3.14 and
 // not from pi (0.017444444444444446, not 0.017453292519943295). Every printed
@@ -88,4 +88,4 @@ bool SameDesignCase(const DesignCase& a, const DesignCase& b);
 // nullptr when no field carries this exact name.
 const DesignField* FindDesignField(std::string_view name);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

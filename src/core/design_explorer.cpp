@@ -8,7 +8,7 @@
 #include "core/calculation.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 CheckFigures ReportFigures(const DesignCase& designCase) {
@@ -233,4 +233,4 @@ std::vector<double> AxisTicks(double low, double high, int maxTicks) {
   return ticks;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -8,7 +8,7 @@
 #include "core/design_case.h"
 #include "core/solve.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // What the design explorer shows of one case under one method: the figures it
 // charts and the three verdicts behind them.
@@ -149,4 +149,4 @@ std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapPlan&
 // not ascending or too fine for doubles to tell its ticks apart.
 std::vector<double> AxisTicks(double low, double high, int maxTicks);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -4,7 +4,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // Each expression keeps the operand order of the formulas it was checked
 // against; the printed digits depend on it.
@@ -45,4 +45,4 @@ double CalcKa(double alpha, double beta, double psi, double delta, double Kq, do
   return A * (T1 + T2 + R);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // Coulomb's active earth pressure with cohesion and a uniform surface load.
 // Angles are in degrees and turn into radians through DEG2RAD (3.14/180) before
@@ -24,4 +24,4 @@ double CalcKq(double alpha, double beta, double q, double r, double hm);
 // with ω = α + β − ψ − δ. NaN when the root's argument is negative.
 double CalcKa(double alpha, double beta, double psi, double delta, double Kq, double eta);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

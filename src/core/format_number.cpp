@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // Truncation toward zero that never performs an undefined conversion: values
@@ -58,4 +58,4 @@ std::int32_t NumberToInt(double value) {
   return static_cast<std::int32_t>(whole < kMin ? kMin : (whole > kMax ? kMax : whole));
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The report's number text: the integer part, ".", and exactly three decimals,
 // cut off toward zero and never rounded ("1.005" prints as 1.004, because
@@ -19,4 +19,4 @@ void AppendNumber(std::string& out, double value);
 // back with an atoi-style conversion. Values beyond 32 bits saturate.
 std::int32_t NumberToInt(double value);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

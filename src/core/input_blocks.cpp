@@ -2,7 +2,7 @@
 
 #include "core/format_number.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // label + number + tail, the number as the report prints it.
@@ -57,4 +57,4 @@ std::string BuildParamBlock(const CalcParams& params) {
   return block;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
@@ -111,4 +111,4 @@ std::string FieldText(double value) {
   return text;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // Reads the text of a number field. Accepted is exactly one decimal
 // floating-point number (optional sign, digits, optional point and fraction,
@@ -21,4 +21,4 @@ std::optional<double> ReadNumberField(std::string_view text);
 // of range, show in their shortest exact form.
 std::string FieldText(double value);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 constexpr std::size_t kShownCharacters = 60;
@@ -109,4 +109,4 @@ std::string PrintableLine(std::string_view text, std::size_t maxCharacters) {
   return line;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

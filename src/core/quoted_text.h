@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // A text from outside (a file, an argument, a field) as a message quotes it:
 // in double quotes, one printable line of valid UTF-8 whatever the bytes.
@@ -23,4 +23,4 @@ std::string QuotedInFull(std::string_view text);
 std::string PrintableLine(std::string_view text,
                           std::size_t maxCharacters = std::string_view::npos);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

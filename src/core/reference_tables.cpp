@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // "－" is the full-width hyphen-minus, with a blank on either side.
@@ -42,4 +42,4 @@ const ReferenceTable* FindReferenceTable(int selector) {
   }
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

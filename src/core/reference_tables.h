@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The two tables, by the number that selects them.
 enum TableId : int {
@@ -27,4 +27,4 @@ struct ReferenceTable {
 // 1 the base friction coefficient μ; nullptr for any other selector.
 const ReferenceTable* FindReferenceTable(int selector);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 void AppendNumberOrDash(std::string& out, double value) {
   if (std::isfinite(value)) {
@@ -12,4 +12,4 @@ void AppendNumberOrDash(std::string& out, double value) {
   }
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -5,7 +5,7 @@
 
 #include "core/format_number.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // A number that enters a line of working as FormatNumber prints it: three
 // decimals, cut off.
@@ -54,4 +54,4 @@ class BasicReportLines {
 
 using ReportLines = BasicReportLines<>;
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

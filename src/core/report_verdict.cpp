@@ -1,6 +1,6 @@
 #include "core/report_verdict.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 Verdict LineVerdict(std::string_view utf8Line) {
   // "不满足" holds "满足", so the failing form is looked for first.
@@ -13,4 +13,4 @@ Verdict LineVerdict(std::string_view utf8Line) {
   return Verdict::None;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

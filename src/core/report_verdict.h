@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 enum class Verdict {
   None,
@@ -16,4 +16,4 @@ enum class Verdict {
 // lines by this and the calculation book prints them the same way.
 Verdict LineVerdict(std::string_view utf8Line);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -6,7 +6,7 @@
 
 #include "core/number_field.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 std::string Label(const char* name, double value) { return name + ("=" + FieldText(value)); }
@@ -96,4 +96,4 @@ double DrawingScale(double width, double height, double areaWidth, double areaHe
   return ratio;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

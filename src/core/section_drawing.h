@@ -7,7 +7,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // A point of the section in mm: x from the front edge of the toe towards the
 // fill, d downwards from the top of the wall (the coordinates of the panel
@@ -66,4 +66,4 @@ std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section);
 // enlarged); a ratio beyond the series is returned as it is.
 double DrawingScale(double width, double height, double areaWidth, double areaHeight);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -1,6 +1,6 @@
 #include "core/section_properties.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The sums are formed left to right as written; the rounding of every printed
 // digit depends on that order.
@@ -43,4 +43,4 @@ double CentroidZ(double B1, double B2, double B3, double B4, double H1, double H
   return moment / SectionArea(B1, B2, B3, B4, H1, H2, H3, H4, H5);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The wall section is a hexagon; x runs from the front face of the toe towards
 // the fill, z upward from the heel's bottom corner (the lowest point of the
@@ -23,4 +23,4 @@ double CentroidX(double B1, double B2, double B3, double B4, double H1, double H
 double CentroidZ(double B1, double B2, double B3, double B4, double H1, double H2, double H3,
                  double H4, double H5);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

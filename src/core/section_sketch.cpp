@@ -7,7 +7,7 @@
 #include "core/format_number.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // Pixel positions are 64-bit: an offset and a scaled length may each saturate
@@ -160,4 +160,4 @@ void DrawSection(const WallState& state, SketchCanvas& canvas) {
   DrawSection(state.designCase().wallSection, canvas);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -5,7 +5,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 class WallState;
 
@@ -60,4 +60,4 @@ void DrawSection(const WallSection& section, SketchCanvas& canvas);
 // has been saved once.
 void DrawSection(const WallState& state, SketchCanvas& canvas);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -6,7 +6,7 @@
 #include "core/calculation.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 bool AllChecksPass(const DesignCase& designCase, CheckMethod method) {
   if (method == CheckMethod::kStandard) {
@@ -73,4 +73,4 @@ SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& fiel
   });
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

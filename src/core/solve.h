@@ -4,7 +4,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // Which three checks decide whether a wall passes: the report's
 // (overturning, sliding, eccentricity as the report prints their verdicts)
@@ -49,4 +49,4 @@ SolveResult FindSmallestPassing(double from, double to, const std::function<bool
 SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& field, double from,
                                  double to, CheckMethod method);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -8,7 +8,7 @@
 #include "core/report_lines.h"
 #include "core/standard_formulas.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 using namespace gb50007;
@@ -459,4 +459,4 @@ StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   return result;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -7,7 +7,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The same wall checked by GB 50007-2011 (规范复核), beside the report and
 // independent of it: SI units, lengths in m, forces in kN per metre run,
@@ -111,4 +111,4 @@ std::span<const StandardValueField> StandardValueFields();
 // how the method differs from the report's.
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text = nullptr);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

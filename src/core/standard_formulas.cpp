@@ -7,7 +7,7 @@
 
 #include "core/section_properties.h"
 
-namespace wallcheck::gb50007 {
+namespace wallcheck::core::gb50007 {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -419,4 +419,4 @@ BasePressure BasePressureOf(double N, double M, double B) {
 
 double RequiredBearing(double pk, double pkmax) { return pkmax / 1.2 < pk ? pk : pkmax / 1.2; }
 
-}  // namespace wallcheck::gb50007
+}  // namespace wallcheck::core::gb50007

@@ -9,7 +9,7 @@
 // in m, forces in kN per metre run, pressures in kPa (kN/m2), unit weights in
 // kN/m3; angles in degrees, turned into radians with π/180 (not the report's
 // 3.14/180).
-namespace wallcheck::gb50007 {
+namespace wallcheck::core::gb50007 {
 
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 inline constexpr double kWaterUnitWeight = 9.8;  // kN/m3
@@ -180,4 +180,4 @@ BasePressure BasePressureOf(double N, double M, double B);
 // 5.2.1: pk ≤ fa and pkmax ≤ 1.2·fa, so fa ≥ max(pk, pkmax/1.2), kPa.
 double RequiredBearing(double pk, double pkmax);
 
-}  // namespace wallcheck::gb50007
+}  // namespace wallcheck::core::gb50007

@@ -2,7 +2,7 @@
 
 #include "core/input_blocks.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 void WallState::SaveFillSoil(const FillSoil& soil) {
   designCase_.fillSoil = soil;
@@ -31,4 +31,4 @@ bool WallState::InputComplete() const {
   return !soilBlock_.empty() && !sectionBlock_.empty() && !paramBlock_.empty();
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -4,7 +4,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 
 // The state of one session of the program: the design case, the three input
 // blocks (empty until their form is first saved) and the calculation-process
@@ -44,4 +44,4 @@ class WallState {
   std::string processText_;
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::core

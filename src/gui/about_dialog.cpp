@@ -7,7 +7,7 @@
 #include "gui/app_icon.h"
 #include "gui/dialog_metrics.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -23,7 +23,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   icon->setPixmap(ApplicationIcon().pixmap(32, 32));
   icon->setGeometry(QRect(du.Point(11, 17), QSize(32, 32)));
 
-  auto* version = new QLabel(QStringLiteral("挡土墙  V") + QString::fromLatin1(kVersion), this);
+  auto* version =
+      new QLabel(QStringLiteral("挡土墙  V") + QString::fromLatin1(core::kVersion), this);
   version->setObjectName(QStringLiteral("aboutText"));
   version->setTextFormat(Qt::PlainText);
   version->setGeometry(du.Rect(36, 9, 145, 8));
@@ -35,4 +36,4 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // The About box: the program's icon, its name and version, and "确定".
 class CAboutDlg : public QDialog {
@@ -12,4 +12,4 @@ class CAboutDlg : public QDialog {
   explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -4,7 +4,7 @@
 // file, so the linker drops it unless it is registered by name.
 static void RegisterAppResources() { Q_INIT_RESOURCE(wallcheck); }
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 QIcon ApplicationIcon() {
   static const bool registered = (RegisterAppResources(), true);
@@ -12,4 +12,4 @@ QIcon ApplicationIcon() {
   return QIcon(QStringLiteral(":/app/wallcheck.svg"));
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

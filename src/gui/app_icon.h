@@ -2,9 +2,9 @@
 
 #include <QIcon>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // The program's icon (a gravity wall with its fill), from the compiled-in SVG.
 QIcon ApplicationIcon();
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -11,10 +11,10 @@
 #include "core/calculation_book.h"
 #include "core/case_file.h"
 #include "core/quoted_text.h"
-#include "gui/atomic_file.h"
-#include "gui/calculation_book.h"
+#include "gui/book/calculation_book.h"
+#include "gui/files/atomic_file.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 namespace {
 
 constexpr int kExitWriteFailed = 1;
@@ -111,24 +111,24 @@ bool RunsWithoutWindow(int argc, const char* const* argv) {
 
 int WriteBookFromCommandLine(const QString& pdfFile, const QString& caseFile) {
   std::string bytes;
-  if (auto error = ReadFileBytes(LocalPath(caseFile), bytes)) {
+  if (auto error = core::ReadFileBytes(LocalPath(caseFile), bytes)) {
     return Complain(*error);
   }
-  DesignCase designCase;
-  if (auto error = ReadCaseFile(bytes, designCase)) {
-    return Complain(Quoted(caseFile.toStdString()) + ": " + *error);
+  core::DesignCase designCase;
+  if (auto error = core::ReadCaseFile(bytes, designCase)) {
+    return Complain(core::Quoted(caseFile.toStdString()) + ": " + *error);
   }
   const BookTitle title{QFileInfo(caseFile).fileName(), QDate::currentDate()};
-  const QByteArray pdf = CalculationBookPdf(BuildCalculationBook(designCase), title);
+  const QByteArray pdf = CalculationBookPdf(core::BuildCalculationBook(designCase), title);
   if (pdf.isEmpty()) {
     Complain("the calculation book could not be laid out");
     return kExitWriteFailed;
   }
   if (auto error = WriteFileAtomically(pdfFile, pdf)) {
-    Complain("cannot write " + Quoted(pdfFile.toStdString()) + ": " + error->toStdString());
+    Complain("cannot write " + core::Quoted(pdfFile.toStdString()) + ": " + error->toStdString());
     return kExitWriteFailed;
   }
   return 0;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // What the program was asked to do:
 //   wallcheck [FILE]                      the window, FILE opened at start
@@ -40,4 +40,4 @@ bool RunsWithoutWindow(int argc, const char* const* argv);
 // case file was refused.
 int WriteBookFromCommandLine(const QString& pdfFile, const QString& caseFile);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // "宋体" and "黑体" are named after the Simplified Chinese faces installed with
 // fonts-noto-cjk. Naming the SC face outright matters: Qt's own fallback for
@@ -87,4 +87,4 @@ class DialogMetrics {
   int baseY_;
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

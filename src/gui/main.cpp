@@ -6,9 +6,9 @@
 int main(int argc, char** argv) {
   // --pdf, --help and --version show no window, so they need no display:
   // scripts run them on servers.
-  if (wallcheck::RunsWithoutWindow(argc, argv)) {
+  if (wallcheck::gui::RunsWithoutWindow(argc, argv)) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   }
-  wallcheck::CWallApp app(argc, argv);
+  wallcheck::gui::CWallApp app(argc, argv);
   return app.Run();
 }

@@ -8,7 +8,7 @@
 #include "core/quoted_text.h"
 #include "gui/application_name.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 namespace {
 
 // What a title bar takes besides the caption: the window icon and up to
@@ -18,7 +18,7 @@ constexpr int kTitleBarEms = 12;
 }  // namespace
 
 QString Quoted(const QString& text) {
-  return QString::fromStdString(wallcheck::Quoted(text.toStdString()));
+  return QString::fromStdString(core::Quoted(text.toStdString()));
 }
 
 void FitCaption(QMessageBox& box) {
@@ -67,4 +67,4 @@ UnsavedAnswer AskToSaveChanges(QWidget* parent, const QString& fileName) {
   return UnsavedAnswer::Cancel;
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

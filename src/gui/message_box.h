@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // A text from outside (a file name, a reason from the system) as a message
 // quotes it: core's Quoted() on its UTF-8, so that control characters and
@@ -31,4 +31,4 @@ enum class UnsavedAnswer {
 // 保存 / 不保存 / 取消 (Esc and the close box cancel).
 UnsavedAnswer AskToSaveChanges(QWidget* parent, const QString& fileName);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

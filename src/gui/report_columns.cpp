@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 int ReportColumns(const QString& text) {
   int columns = 0;
@@ -46,4 +46,4 @@ void DrawOnColumns(QPainter& painter, QPointF origin, const QString& text,
   flush(text.size());
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -7,7 +7,7 @@ class QFontMetricsF;
 class QPainter;
 class QPointF;
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // The report was laid out for 宋体 and code page 936, where an ASCII
 // character takes one column and every other character (two bytes) two: the
@@ -35,4 +35,4 @@ double ColumnWidth(const QFontMetricsF& metrics);
 void DrawOnColumns(QPainter& painter, QPointF origin, const QString& text,
                    const QFontMetricsF& metrics);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

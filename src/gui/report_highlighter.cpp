@@ -6,15 +6,15 @@
 
 #include "gui/report_columns.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
-QColor VerdictColour(Verdict verdict) {
+QColor VerdictColour(core::Verdict verdict) {
   switch (verdict) {
-    case Verdict::Pass:
+    case core::Verdict::Pass:
       return {0, 128, 0};
-    case Verdict::Fail:
+    case core::Verdict::Fail:
       return {200, 0, 0};
-    case Verdict::None:
+    case core::Verdict::None:
       break;
   }
   return {};
@@ -22,8 +22,8 @@ QColor VerdictColour(Verdict verdict) {
 
 void ReportHighlighter::highlightBlock(const QString& text) {
   QTextCharFormat line;
-  const Verdict verdict = LineVerdict(text.toStdString());
-  if (verdict != Verdict::None) {
+  const core::Verdict verdict = core::LineVerdict(text.toStdString());
+  if (verdict != core::Verdict::None) {
     line.setForeground(VerdictColour(verdict));
     setFormat(0, static_cast<int>(text.size()), line);
   }
@@ -47,4 +47,4 @@ void ReportHighlighter::highlightBlock(const QString& text) {
   }
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -5,10 +5,10 @@
 
 #include "core/report_verdict.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // The colour of a verdict line: green for 满足, red for 不满足.
-QColor VerdictColour(Verdict verdict);
+QColor VerdictColour(core::Verdict verdict);
 
 // Colours the verdict lines of the report box and keeps every character in
 // its columns (see report_columns.h); the text stays as it is.
@@ -22,4 +22,4 @@ class ReportHighlighter : public QSyntaxHighlighter {
   void highlightBlock(const QString& text) override;
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

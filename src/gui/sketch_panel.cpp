@@ -5,7 +5,7 @@
 
 #include "core/section_sketch.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 SketchPanel::SketchPanel(QWidget* parent) : QWidget(parent) {
   // Every pixel is painted here, so Qt need not paint the window behind it
@@ -15,7 +15,7 @@ SketchPanel::SketchPanel(QWidget* parent) : QWidget(parent) {
   setEnabled(false);
 }
 
-void SketchPanel::ShowCanvas(const SketchCanvas& canvas) {
+void SketchPanel::ShowCanvas(const core::SketchCanvas& canvas) {
   if (canvas.width() <= 0 || canvas.height() <= 0) {
     return;
   }
@@ -44,4 +44,4 @@ void SketchPanel::paintEvent(QPaintEvent* event) {
   }
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

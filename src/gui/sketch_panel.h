@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QWidget>
 
-namespace wallcheck {
-
+namespace wallcheck::core {
 class SketchCanvas;
+}  // namespace wallcheck::core
+
+namespace wallcheck::gui {
 
 // The black drawing surface beside the report. It takes no input; it shows the
 // last raster handed to it, pixel for pixel from its top-left corner, until
@@ -16,7 +18,7 @@ class SketchPanel : public QWidget {
  public:
   explicit SketchPanel(QWidget* parent = nullptr);
 
-  void ShowCanvas(const SketchCanvas& canvas);
+  void ShowCanvas(const core::SketchCanvas& canvas);
   // Back to black, as before the first section was drawn.
   void Clear();
   const QImage& picture() const { return picture_; }
@@ -28,4 +30,4 @@ class SketchPanel : public QWidget {
   QImage picture_;
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

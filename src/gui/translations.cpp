@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 bool InstallChineseTranslations(QCoreApplication& app) {
   const QLocale chinese(QLocale::Chinese, QLocale::China);
@@ -20,4 +20,4 @@ bool InstallChineseTranslations(QCoreApplication& app) {
   return QCoreApplication::installTranslator(translator);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -2,7 +2,7 @@
 
 class QCoreApplication;
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // Makes Qt's own texts Chinese whatever the user's locale, as the rest of the
 // program is: standard buttons read 确定 and 取消, the report box's context
@@ -11,4 +11,4 @@ namespace wallcheck {
 // Returns false when the translation is not installed (Qt's English stays).
 bool InstallChineseTranslations(QCoreApplication& app);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

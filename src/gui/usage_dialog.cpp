@@ -6,7 +6,7 @@
 
 #include "gui/dialog_metrics.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 namespace {
 
 const char kUsage[] = R"(
@@ -54,4 +54,4 @@ UsageDialog::UsageDialog(QWidget* parent) : QDialog(parent) {
   resize(du.Size(300, 260));
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

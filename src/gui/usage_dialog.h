@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // 使用说明: how to use the program, built in so that it is there wherever the
 // program is installed.
@@ -13,4 +13,4 @@ class UsageDialog : public QDialog {
   explicit UsageDialog(QWidget* parent = nullptr);
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -10,13 +10,13 @@
 #include "gui/translations.h"
 #include "gui/wall_dialog.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 CWallApp::CWallApp(int& argc, char** argv) : QApplication(argc, argv) {
   // The settings (the recent files) live under ~/.config/wallcheck.
   setOrganizationName(QString::fromLatin1(kApplicationName));
   setApplicationName(QString::fromLatin1(kApplicationName));
-  setApplicationVersion(QString::fromLatin1(kVersion));
+  setApplicationVersion(QString::fromLatin1(core::kVersion));
   setDesktopFileName(QString::fromLatin1(kApplicationName));
   // Message boxes take the application font: Simplified Chinese glyphs there too.
   setFont(SongtiFont());
@@ -31,7 +31,7 @@ int CWallApp::Run() {
       std::fputs(CommandLineHelp().toUtf8().constData(), stdout);
       return 0;
     case CommandLine::Action::Version:
-      std::printf("wallcheck %s\n", kFullVersion);
+      std::printf("wallcheck %s\n", core::kFullVersion);
       return 0;
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "wallcheck: %s\nTry 'wallcheck --help'.\n",
@@ -52,7 +52,7 @@ bool CWallApp::InitInstance(const QString& startFile) {
 }
 
 void RunMainWindow(const QString& startFile) {
-  WallState state;
+  core::WallState state;
   CWallDlg dialog(state);
   if (!startFile.isEmpty()) {
     QMetaObject::invokeMethod(
@@ -61,4 +61,4 @@ void RunMainWindow(const QString& startFile) {
   dialog.exec();
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -5,7 +5,7 @@
 
 #include "gui/application_name.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 
 // The application: starts Qt with its texts in Chinese, reads the command
 // line, and either runs the main window modally over a fresh session state
@@ -29,4 +29,4 @@ class CWallApp : public QApplication {
 // refusal stands over it.
 void RunMainWindow(const QString& startFile);
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -19,21 +19,21 @@
 #include "gui/about_dialog.h"
 #include "gui/app_icon.h"
 #include "gui/dialog_metrics.h"
-#include "gui/explorer_dialog.h"
+#include "gui/explorer/explorer_dialog.h"
+#include "gui/forms/param_dialog.h"
+#include "gui/forms/section_dialog.h"
+#include "gui/forms/soil_dialog.h"
 #include "gui/message_box.h"
-#include "gui/param_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/report_highlighter.h"
-#include "gui/section_dialog.h"
 #include "gui/sketch_panel.h"
-#include "gui/soil_dialog.h"
-#include "gui/standard_check_dialog.h"
+#include "gui/standard/standard_check_dialog.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
-namespace wallcheck {
+namespace wallcheck::gui {
 namespace {
 
 const char kDeveloperItem[] = "开发者（碧溪书屋）";
@@ -65,7 +65,7 @@ QPushButton* MakeButton(const char* caption, const char* name, const QRect& plac
 
 }  // namespace
 
-CWallDlg::CWallDlg(WallState& state, QWidget* parent)
+CWallDlg::CWallDlg(core::WallState& state, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       state_(state) {
@@ -205,9 +205,9 @@ void CWallDlg::DrawSection() {
   }
   // One raster pixel per device pixel, also on a scaled screen.
   const qreal scale = sketchPanel_->devicePixelRatioF();
-  SketchCanvas canvas(qRound(sketchPanel_->width() * scale),
-                      qRound(sketchPanel_->height() * scale));
-  wallcheck::DrawSection(state_, canvas);
+  core::SketchCanvas canvas(qRound(sketchPanel_->width() * scale),
+                            qRound(sketchPanel_->height() * scale));
+  core::DrawSection(state_, canvas);
   sketchPanel_->ShowCanvas(canvas);
 }
 
@@ -249,7 +249,7 @@ void CWallDlg::OnParamInput() {
 void CWallDlg::accept() { OnCalculate(); }
 
 void CWallDlg::OnCalculate() {
-  const CalcOutcome outcome = RunCalculation(state_);
+  const core::CalcOutcome outcome = core::RunCalculation(state_);
   if (outcome.refused) {
     ShowRefusal(outcome.text);
   } else {
@@ -259,7 +259,7 @@ void CWallDlg::OnCalculate() {
 
 void CWallDlg::OnStandardCheck() {
   if (!state_.InputComplete()) {
-    ShowRefusal(std::string(kIncompleteInput));
+    ShowRefusal(std::string(core::kIncompleteInput));
     return;
   }
   StandardCheckDialog dialog(state_, this);
@@ -273,26 +273,26 @@ void CWallDlg::OnExplore() {
   }
   // Each group the explorer changed is stored as its form's save would store
   // it, block and all; the others stay as they were.
-  const DesignCase chosen = explorer.designCase();
-  const DesignCase before = state_.designCase();
-  const auto groupChanged = [&](FieldGroup group) {
-    for (const DesignField& field : DesignFields()) {
-      if (field.group == group && !SameBits(field.get(chosen), field.get(before))) {
+  const core::DesignCase chosen = explorer.designCase();
+  const core::DesignCase before = state_.designCase();
+  const auto groupChanged = [&](core::FieldGroup group) {
+    for (const core::DesignField& field : core::DesignFields()) {
+      if (field.group == group && !core::SameBits(field.get(chosen), field.get(before))) {
         return true;
       }
     }
     return false;
   };
   bool changed = false;
-  if (groupChanged(FieldGroup::FillSoil)) {
+  if (groupChanged(core::FieldGroup::FillSoil)) {
     state_.SaveFillSoil(chosen.fillSoil);
     changed = true;
   }
-  if (groupChanged(FieldGroup::WallSection)) {
+  if (groupChanged(core::FieldGroup::WallSection)) {
     state_.SaveWallSection(chosen.wallSection);
     changed = true;
   }
-  if (groupChanged(FieldGroup::CalcParams)) {
+  if (groupChanged(core::FieldGroup::CalcParams)) {
     state_.SaveCalcParams(chosen.calcParams);
     changed = true;
   }
@@ -338,4 +338,4 @@ void CWallDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -3,19 +3,22 @@
 #include <QDialog>
 #include <string>
 
-#include "gui/case_document.h"
-#include "gui/exports.h"
-#include "gui/table_selector.h"
+#include "gui/files/case_document.h"
+#include "gui/files/exports.h"
+#include "gui/forms/table_selector.h"
 
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace wallcheck {
+namespace wallcheck::core {
+class WallState;
+}  // namespace wallcheck::core
+
+namespace wallcheck::gui {
 
 class SketchPanel;
-class WallState;
 struct BookTitle;
 
 // The main window: a menu bar over the client area, which holds the report
@@ -28,7 +31,7 @@ class CWallDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CWallDlg(WallState& state, QWidget* parent = nullptr);
+  explicit CWallDlg(core::WallState& state, QWidget* parent = nullptr);
 
   // Makes `utf8Text` (CR LF line ends) the whole content of the report box,
   // with the caret after its end, the end in view and the focus on the box.
@@ -112,7 +115,7 @@ class CWallDlg : public QDialog {
   BookTitle Title() const;
   QString SuggestedPath(const QString& suffix) const;
 
-  WallState& state_;
+  core::WallState& state_;
   CaseDocument document_;
   TableSelector tableSelector_;
   QMenuBar* menuBar_ = nullptr;
@@ -130,4 +133,4 @@ class CWallDlg : public QDialog {
   QAction* exploreAction_ = nullptr;
 };
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

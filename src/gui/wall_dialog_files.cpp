@@ -18,16 +18,16 @@
 #include "core/calculation.h"
 #include "core/calculation_book.h"
 #include "core/wall_state.h"
-#include "gui/atomic_file.h"
-#include "gui/calculation_book.h"
+#include "gui/book/calculation_book.h"
+#include "gui/files/atomic_file.h"
+#include "gui/files/recent_files.h"
+#include "gui/files/sketch_size_dialog.h"
 #include "gui/message_box.h"
-#include "gui/recent_files.h"
 #include "gui/sketch_panel.h"
-#include "gui/sketch_size_dialog.h"
 #include "gui/usage_dialog.h"
 #include "gui/wall_dialog.h"
 
-namespace wallcheck {
+namespace wallcheck::gui {
 namespace {
 
 const QString kDesignFilter = QStringLiteral("设计文件 (*.json)");
@@ -164,7 +164,7 @@ void CWallDlg::OnNew() {
   if (!MaySetAside()) {
     return;
   }
-  state_ = WallState();
+  state_ = core::WallState();
   document_.Close();
   reportBox_->clear();
   sketchPanel_->Clear();
@@ -197,7 +197,7 @@ void CWallDlg::OnOpenRecent(const QString& path) {
 }
 
 bool CWallDlg::OpenFile(const QString& path) {
-  DesignCase read;
+  core::DesignCase read;
   if (auto error = ReadDesignFile(path, read)) {
     ShowMessage(this, *error, QMessageBox::Warning);
     return false;
@@ -340,7 +340,7 @@ bool CWallDlg::ExportSectionSvg(const QString& path) {
 
 void CWallDlg::OnExportBook() {
   if (!state_.InputComplete()) {
-    ShowRefusal(std::string(kIncompleteInput));
+    ShowRefusal(std::string(core::kIncompleteInput));
     return;
   }
   const QString path = AskSavePath(this, QStringLiteral("导出计算书 PDF"),
@@ -352,7 +352,8 @@ void CWallDlg::OnExportBook() {
 
 bool CWallDlg::ExportBook(const QString& path) {
   const QString failed = QStringLiteral("无法导出计算书 %1：\n%2");
-  const QByteArray pdf = CalculationBookPdf(BuildCalculationBook(state_.designCase()), Title());
+  const QByteArray pdf =
+      CalculationBookPdf(core::BuildCalculationBook(state_.designCase()), Title());
   if (pdf.isEmpty()) {
     ShowMessage(this, failed.arg(Quoted(path), QStringLiteral("无法生成 PDF。")),
                 QMessageBox::Warning);
@@ -367,7 +368,7 @@ bool CWallDlg::ExportBook(const QString& path) {
 
 void CWallDlg::OnPrint() {
   if (!state_.InputComplete()) {
-    ShowRefusal(std::string(kIncompleteInput));
+    ShowRefusal(std::string(core::kIncompleteInput));
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -380,7 +381,8 @@ void CWallDlg::OnPrint() {
   }
   // The book keeps its own margins on the whole sheet.
   printer.setFullPage(true);
-  if (PaintCalculationBook(BuildCalculationBook(state_.designCase()), Title(), printer) == 0) {
+  if (PaintCalculationBook(core::BuildCalculationBook(state_.designCase()), Title(), printer) ==
+      0) {
     ShowMessage(this, QStringLiteral("无法打印计算书：打印机没有接受。"), QMessageBox::Warning);
   }
 }
@@ -416,4 +418,4 @@ void CWallDlg::dropEvent(QDropEvent* event) {
       Qt::QueuedConnection);
 }
 
-}  // namespace wallcheck
+}  // namespace wallcheck::gui

@@ -19,7 +19,8 @@
 #include "core/calculation.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
+using namespace wallcheck::core;
 namespace {
 
 TEST(SettingTest, ReadsNameEqualsValueByTheFieldRule) {
@@ -483,4 +484,4 @@ TEST_F(AtomicFileTest, FollowsALinkWritesDevicesInPlaceAndRefusesFolders) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

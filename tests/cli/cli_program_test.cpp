@@ -31,7 +31,8 @@
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::cli {
+using namespace wallcheck::core;
 namespace {
 
 namespace fs = std::filesystem;
@@ -1021,4 +1022,4 @@ TEST_F(CliTest, HelpNamesTheCommandsAndTheExitStatuses) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::cli

@@ -10,7 +10,7 @@
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 std::string GoldenReport() {
@@ -82,4 +82,4 @@ TEST(LineVerdict, FailingBeforePassing) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

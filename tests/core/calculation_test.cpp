@@ -11,7 +11,7 @@
 #include "core/earth_pressure.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -434,4 +434,4 @@ TEST(BearingSteps, NoEccentricityMeansUniformPressure) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

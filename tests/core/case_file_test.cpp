@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 using namespace std::literals;
@@ -152,4 +152,4 @@ TEST(CaseFileTest, WrittenFileReadsBackEveryBit) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

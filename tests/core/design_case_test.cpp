@@ -8,7 +8,7 @@
 #include "core/input_blocks.h"
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 TEST(DesignCase, StartsAtTheBuiltInDefaults) {
@@ -120,4 +120,4 @@ TEST(WallState, SavingAGroupWritesItAndRebuildsOnlyItsBlock) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

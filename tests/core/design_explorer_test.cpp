@@ -12,7 +12,7 @@
 #include "core/solve.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -366,4 +366,4 @@ TEST(AxisTicks, RoundStepsWithinTheRange) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

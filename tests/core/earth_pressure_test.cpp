@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -34,4 +34,4 @@ TEST(EarthPressure, CoulombWithWallFriction) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

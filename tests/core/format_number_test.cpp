@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -76,4 +76,4 @@ TEST(NumberToInt, SaturatesBeyondThirtyTwoBits) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

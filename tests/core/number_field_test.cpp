@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 TEST(ReadNumberField, AcceptsOneDecimalNumberWithBlanksAround) {
@@ -79,4 +79,4 @@ TEST(FieldText, WhatAFieldShowsReadsBack) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 using namespace std::literals;
@@ -45,4 +45,4 @@ TEST(QuotedTextTest, OnlyQuotedCutsLongTexts) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 TEST(ReferenceTables, TheTwoTablesAndNothingElse) {
@@ -31,4 +31,4 @@ TEST(ReferenceTables, TheTwoTablesAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -8,7 +8,7 @@
 
 #include "core/format_number.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // The panel sketch's pixel of a section point on the 200 × 150 panel of its
@@ -138,4 +138,4 @@ TEST(DrawingScale, SmallestStandardScaleThatFits) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -7,7 +7,7 @@
 
 #include "core/design_case.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 struct Section {
@@ -92,4 +92,4 @@ TEST(SectionProperties, AgreeWithThePolygonOfTheCorners) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -8,7 +8,7 @@
 
 #include "core/wall_state.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
@@ -178,4 +178,4 @@ TEST(SectionSketch, DegenerateInputsFinishCleanly) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

@@ -9,7 +9,7 @@
 #include "core/calculation.h"
 #include "core/standard_check.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 // A brute-force scan, ten times finer than the solver's: the first passing
@@ -176,4 +176,4 @@ TEST(SolveSmallestPassingTest, TheStandardMethodUsesTheStandardChecksVerdicts) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

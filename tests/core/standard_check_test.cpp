@@ -13,7 +13,7 @@
 #include "core/format_number.h"
 #include "core/standard_formulas.h"
 
-namespace wallcheck {
+namespace wallcheck::core {
 namespace {
 
 using namespace gb50007;
@@ -575,4 +575,4 @@ TEST(StandardValueFields, TheJsonKeysInTheirOrder) {
 }
 
 }  // namespace
-}  // namespace wallcheck
+}  // namespace wallcheck::core

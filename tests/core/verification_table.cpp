@@ -27,8 +27,8 @@
 
 namespace {
 
-using namespace wallcheck;
-using namespace wallcheck::gb50007;
+using namespace wallcheck::core;
+using namespace wallcheck::core::gb50007;
 
 std::string Fixed(double value, int decimals) {
   char text[64];

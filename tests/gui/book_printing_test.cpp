@@ -6,12 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui/calculation_book.h"
+#include "gui/book/calculation_book.h"
+#include "gui/book/pdf_text_map.h"
 #include "gui/dialog_metrics.h"
-#include "gui/pdf_text_map.h"
 #include "pdf_tools.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "pdf_tools.h"
 
-using namespace wallcheck;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

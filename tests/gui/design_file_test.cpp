@@ -23,16 +23,17 @@
 #include "core/section_sketch.h"
 #include "core/wall_state.h"
 #include "file_size_limit.h"
-#include "gui/explorer_curve_page.h"
-#include "gui/explorer_dialog.h"
-#include "gui/recent_files.h"
-#include "gui/section_dialog.h"
+#include "gui/explorer/curve_page.h"
+#include "gui/explorer/explorer_dialog.h"
+#include "gui/files/recent_files.h"
+#include "gui/forms/section_dialog.h"
 #include "gui/sketch_panel.h"
 #include "gui/wall_app.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

@@ -20,7 +20,8 @@
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

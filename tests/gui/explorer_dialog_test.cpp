@@ -1,4 +1,4 @@
-#include "gui/explorer_dialog.h"
+#include "gui/explorer/explorer_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,21 +26,22 @@
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 #include "file_size_limit.h"
-#include "gui/design_map_view.h"
-#include "gui/explorer_chart.h"
-#include "gui/explorer_curve_page.h"
-#include "gui/explorer_map_page.h"
-#include "gui/explorer_readout.h"
-#include "gui/explorer_sketch.h"
-#include "gui/explorer_style.h"
+#include "gui/explorer/curve_page.h"
+#include "gui/explorer/design_map_view.h"
+#include "gui/explorer/explorer_chart.h"
+#include "gui/explorer/explorer_style.h"
+#include "gui/explorer/map_page.h"
+#include "gui/explorer/readout_table.h"
+#include "gui/explorer/section_view.h"
 #include "gui/sketch_panel.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
-Q_DECLARE_METATYPE(wallcheck::CheckMethod)
+Q_DECLARE_METATYPE(wallcheck::core::CheckMethod)
 
 namespace {
 

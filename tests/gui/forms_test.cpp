@@ -11,13 +11,14 @@
 
 #include "core/reference_tables.h"
 #include "core/wall_state.h"
-#include "gui/param_dialog.h"
-#include "gui/section_dialog.h"
-#include "gui/soil_dialog.h"
-#include "gui/table_dialog.h"
+#include "gui/forms/param_dialog.h"
+#include "gui/forms/section_dialog.h"
+#include "gui/forms/soil_dialog.h"
+#include "gui/forms/table_dialog.h"
 #include "modal_driver.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

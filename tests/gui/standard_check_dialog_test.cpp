@@ -1,4 +1,4 @@
-#include "gui/standard_check_dialog.h"
+#include "gui/standard/standard_check_dialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,7 +15,8 @@
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

@@ -6,14 +6,15 @@
 
 #include "core/calculation.h"
 #include "core/wall_state.h"
-#include "gui/param_dialog.h"
-#include "gui/section_dialog.h"
+#include "gui/forms/param_dialog.h"
+#include "gui/forms/section_dialog.h"
+#include "gui/forms/soil_dialog.h"
 #include "gui/sketch_panel.h"
-#include "gui/soil_dialog.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
-using namespace wallcheck;
+using namespace wallcheck::core;
+using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 namespace {

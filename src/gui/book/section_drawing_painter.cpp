@@ -1,0 +1,245 @@
+#include "gui/book/section_drawing_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "gui/dialog_metrics.h"
+
+namespace wallcheck::gui {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Line weights and sizes on paper, mm.
+constexpr double kOutlineMm = 0.35;
+constexpr double kThinMm = 0.18;
+constexpr double kTickMm = 1.2;       // half the length of a chain's slash
+constexpr double kGapMm = 1.0;        // between the section and an extension line
+constexpr double kOvershootMm = 1.5;  // of an extension line past its chain
+constexpr double kFirstChainMm = 9;   // from the section to the nearest chain
+constexpr double kChainStepMm = 8;    // between two chains on one side
+constexpr double kLabelPoints = 7;
+
+QFont LabelFont() {
+  QFont font = HeitiFont(kLabelPoints);
+  // Unshaped glyphs are the font's own for each character, so that the PDF
+  // text maps back to the characters drawn.
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+// Section mm to device units: x to the right, d downwards.
+class PaperMap {
+ public:
+  PaperMap(const core::SectionDrawing& drawing, const DrawingPlacement& placement, QPointF topLeft,
+           double devicePerMm)
+      : unit_(devicePerMm / placement.scale),
+        mm_(devicePerMm),
+        origin_(topLeft.x() + kDrawingMarginsMm.left() * devicePerMm - drawing.minX * unit_,
+                topLeft.y() + kDrawingMarginsMm.top() * devicePerMm - drawing.minD * unit_) {}
+
+  QPointF operator()(double x, double d) const { return origin_ + QPointF(x * unit_, d * unit_); }
+  QPointF operator()(core::SectionPoint p) const { return (*this)(p.x, p.d); }
+  double Mm(double mm) const { return mm * mm_; }
+
+ private:
+  double unit_;
+  double mm_;
+  QPointF origin_;
+};
+
+QPen Pen(const PaperMap& map, double widthMm, Qt::PenStyle style = Qt::SolidLine) {
+  QPen pen(Qt::black, map.Mm(widthMm), style, Qt::FlatCap, Qt::MiterJoin);
+  return pen;
+}
+
+// Short strokes under a ground line from `from` to `to`, on the side of
+// `below` (a unit normal in device coordinates), every 2.5 mm.
+void Hatch(QPainter& painter, const PaperMap& map, QPointF from, QPointF to, QPointF below) {
+  const QPointF along = to - from;
+  const double length = std::hypot(along.x(), along.y());
+  if (length <= 0) {
+    return;
+  }
+  const QPointF unit = along / length;
+  const QPointF stroke = (below - unit) * (map.Mm(1.6) / std::sqrt(2.0));
+  painter.setPen(Pen(map, kThinMm));
+  for (double at = map.Mm(1.2); at < length; at += map.Mm(2.5)) {
+    const QPointF p = from + unit * at;
+    painter.drawLine(p, p + stroke);
+  }
+}
+
+// One chain: horizontal (ticks are x, the line at device y `line`) or
+// vertical (ticks are d, the line at device x `line`). Each span's label
+// stands centred beside its span on the side away from the section, or on
+// the other side when the span is too short for it; an empty span has none.
+void Chain(QPainter& painter, const PaperMap& map, const core::DimensionChain& chain,
+           bool horizontal, double line, bool labelsBefore) {
+  if (chain.ticks.size() < 2) {
+    return;
+  }
+  const auto at = [&](std::size_t i) {
+    return horizontal ? QPointF(map(chain.ticks[i], 0).x(), line)
+                      : QPointF(line, map(0, chain.ticks[i]).y());
+  };
+  const auto anchor = [&](std::size_t i) {
+    return horizontal ? map(chain.ticks[i], chain.anchors[i])
+                      : map(chain.anchors[i], chain.ticks[i]);
+  };
+  painter.setPen(Pen(map, kThinMm));
+  painter.drawLine(at(0), at(chain.ticks.size() - 1));
+  for (std::size_t i = 0; i < chain.ticks.size(); ++i) {
+    // The extension line runs from just off the section to just past the chain.
+    const QPointF tick = at(i);
+    const QPointF start = anchor(i);
+    const QPointF toward = horizontal ? QPointF(0, tick.y() > start.y() ? 1 : -1)
+                                      : QPointF(tick.x() > start.x() ? 1 : -1, 0);
+    painter.drawLine(start + toward * map.Mm(kGapMm), tick + toward * map.Mm(kOvershootMm));
+    const QPointF slash = QPointF(1, -1) * map.Mm(kTickMm);
+    QPen heavy = Pen(map, kOutlineMm);
+    painter.setPen(heavy);
+    painter.drawLine(tick - slash, tick + slash);
+    painter.setPen(Pen(map, kThinMm));
+  }
+
+  painter.setFont(LabelFont());
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const std::size_t spans = chain.ticks.size() - 1;
+  for (std::size_t i = 0; i < spans && i < chain.labels.size(); ++i) {
+    const QPointF a = at(i);
+    const QPointF b = at(i + 1);
+    const double span = horizontal ? std::abs(b.x() - a.x()) : std::abs(b.y() - a.y());
+    if (span <= 0) {
+      continue;
+    }
+    const QString text = QString::fromStdString(chain.labels[i]);
+    const double width = metrics.horizontalAdvance(text);
+    const double gap = map.Mm(0.6);
+    // Along the chain, in the frame where the chain runs to +x: the label's
+    // left end, and its baseline across the chain.
+    double along = -width / 2;
+    double across = labelsBefore ? -metrics.descent() - gap : metrics.ascent() + gap;
+    if (width + map.Mm(1) > span) {
+      // Too long for its span: beyond the chain's end where the span is the
+      // first or the last, else on the other side of the line.
+      const bool startBehind = horizontal ? b.x() > a.x() : b.y() < a.y();  // a at -x
+      if (i == 0 || i + 1 == spans) {
+        const bool beyondStart = i == 0 && spans > 1;
+        const double half = span / 2 + map.Mm(kTickMm) + gap;
+        along = beyondStart == startBehind ? -half - width : half;
+      } else {
+        across = labelsBefore ? metrics.ascent() + gap : -metrics.descent() - gap;
+      }
+    }
+    painter.save();
+    painter.translate((a + b) / 2);
+    if (!horizontal) {
+      painter.rotate(-90);  // read from the right, the drawing's bottom to its top
+    }
+    painter.drawText(QPointF(along, across), text);
+    painter.restore();
+  }
+}
+
+void Ground(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  // The ground in front, from the face to a little past the toe.
+  const QPointF g = map(drawing.ground);
+  const QPointF groundEnd(map(drawing.minX, 0).x() - map.Mm(kFirstChainMm - 3), g.y());
+  painter.setPen(Pen(map, kOutlineMm));
+  painter.drawLine(groundEnd, g);
+  Hatch(painter, map, groundEnd, g, QPointF(0, 1));
+
+  // The fill surface from Q, rising at β away from the wall, to the right
+  // margin or the top of the paper, whichever it reaches first.
+  const QPointF q = map(drawing.fill);
+  const double radians = drawing.beta * kPi / 180;
+  const QPointF direction(std::cos(radians), -std::sin(radians));
+  const double right = map(drawing.maxX, 0).x() + map.Mm(kDrawingMarginsMm.right() - 6);
+  const double top = map(0, drawing.minD).y() - map.Mm(kDrawingMarginsMm.top() - 4);
+  double length = map.Mm(kDrawingMarginsMm.right());
+  if (direction.x() > 1e-6) {
+    length = std::min(length * 4, (right - q.x()) / direction.x());
+  }
+  if (direction.y() < -1e-6) {
+    length = std::min(length, (top - q.y()) / direction.y());
+  }
+  length = std::max(length, map.Mm(6));
+  const QPointF fillEnd = q + direction * length;
+  painter.setPen(Pen(map, kOutlineMm));
+  painter.drawLine(q, fillEnd);
+  Hatch(painter, map, q, fillEnd, QPointF(-direction.y(), direction.x()));
+
+  // β between the level through Q and the fill surface.
+  const double radius = map.Mm(9);
+  painter.setPen(Pen(map, kThinMm, Qt::DashLine));
+  painter.drawLine(q, q + QPointF(radius + map.Mm(4), 0));
+  painter.setPen(Pen(map, kThinMm));
+  painter.drawArc(QRectF(q - QPointF(radius, radius), q + QPointF(radius, radius)), 0,
+                  static_cast<int>(std::lround(std::clamp(drawing.beta, -360.0, 360.0) * 16)));
+  // Its label above the fill surface, clear of the soil's hatching.
+  painter.setFont(LabelFont());
+  const double past = radians + (drawing.beta >= 0 ? 1 : -1) * 10 * kPi / 180;
+  const QPointF labelAt = q + QPointF(std::cos(past), -std::sin(past)) * (radius + map.Mm(1));
+  painter.drawText(labelAt, QString::fromStdString(drawing.betaLabel));
+
+  // The elevation mark: a triangle standing on Q, its label below the level.
+  const double side = map.Mm(1.6);
+  QPolygonF mark;
+  mark << q << q + QPointF(-side, -side * 1.6) << q + QPointF(side, -side * 1.6);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolygon(mark);
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  painter.drawText(q + QPointF(map.Mm(1.5), metrics.ascent() + map.Mm(1)),
+                   QString::fromStdString(drawing.elevationLabel));
+}
+
+}  // namespace
+
+DrawingPlacement PlaceSectionDrawing(const core::SectionDrawing& drawing, QSizeF areaMm) {
+  const double width = drawing.maxX - drawing.minX;
+  const double height = drawing.maxD - drawing.minD;
+  const double roomX =
+      std::max(areaMm.width() - kDrawingMarginsMm.left() - kDrawingMarginsMm.right(), 1.0);
+  const double roomY =
+      std::max(areaMm.height() - kDrawingMarginsMm.top() - kDrawingMarginsMm.bottom(), 1.0);
+  DrawingPlacement placement;
+  placement.scale = core::DrawingScale(width, height, roomX, roomY);
+  placement.paperMm =
+      QSizeF(width / placement.scale + kDrawingMarginsMm.left() + kDrawingMarginsMm.right(),
+             height / placement.scale + kDrawingMarginsMm.top() + kDrawingMarginsMm.bottom());
+  return placement;
+}
+
+void PaintSectionDrawing(QPainter& painter, const core::SectionDrawing& drawing,
+                         const DrawingPlacement& placement, QPointF topLeft, double devicePerMm) {
+  const PaperMap map(drawing, placement, topLeft, devicePerMm);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  QPolygonF wall;
+  for (const core::SectionPoint& p : drawing.outline) {
+    wall << map(p);
+  }
+  painter.setPen(Pen(map, kOutlineMm));
+  painter.setBrush(QColor(225, 225, 225));
+  painter.drawPolygon(wall);
+  painter.setBrush(Qt::NoBrush);
+
+  Ground(painter, map, drawing);
+
+  const double bottom = map(0, drawing.maxD).y();
+  const double top = map(0, drawing.minD).y();
+  const double left = map(drawing.minX, 0).x();
+  Chain(painter, map, drawing.base, true, bottom + map.Mm(kFirstChainMm), true);
+  Chain(painter, map, drawing.width, true, bottom + map.Mm(kFirstChainMm + kChainStepMm), true);
+  Chain(painter, map, drawing.crest, true, top - map.Mm(kFirstChainMm), true);
+  Chain(painter, map, drawing.heights, false, left - map.Mm(kFirstChainMm + 4), true);
+  painter.restore();
+}
+
+}  // namespace wallcheck::gui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/design_explorer.h"
+#include "core/solve.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+namespace wallcheck::gui {
+
+class ExplorerChart;
+
+// 单参数: one field over a range, charted for both methods, with a slider
+// (and the arrow keys, and a click in the chart) moving the field's current
+// value, and the smallest passing value of each method marked and offered.
+//
+// The page reads the dialog's working case and never writes it: every change
+// of a value goes out through valueEdited, and the dialog calls CaseChanged
+// once it has stored it.
+class CurvePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSliderSteps = 1000;
+
+  CurvePage(const core::DesignCase& workingCase, QWidget* parent = nullptr);
+
+  // After any change of the working case, with its figures under both
+  // methods: moves the cursor, and recomputes the curves when a field other
+  // than the explored one changed (at once when shown, else when next shown).
+  void CaseChanged(const core::CheckFigures& report, const core::CheckFigures& standard);
+
+  // Explores the named field over its default range around its current value.
+  bool SelectField(std::string_view name);
+
+  const core::DesignField* field() const { return field_; }
+  core::ValueRange range() const { return range_; }
+  // What SolveSmallestPassing found over the range, by method.
+  const core::SolveResult& solved(core::CheckMethod method) const;
+
+  ExplorerChart* chart() const { return chart_; }
+  QSlider* slider() const { return slider_; }
+
+ signals:
+  void valueEdited(const core::DesignField* field, double value);
+  // A message for the status line; empty clears it.
+  void problem(const QString& message);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Recompute();
+  void ShowCursor();
+  void ShowSmallest();
+  void OnFieldChosen();
+  void OnRangeEdited();
+  void OnValueEdited();
+  void OnSliderMoved(int position);
+  void OnSmallestChosen(const QString& link);
+  bool BaseChanged() const;
+
+  const core::DesignCase& case_;
+  const core::DesignField* field_ = nullptr;
+  core::ValueRange range_;
+  core::DesignCase computedFrom_;
+  bool stale_ = true;
+  std::array<core::SolveResult, 2> solved_;
+  core::CheckFigures report_;
+  core::CheckFigures standard_;
+
+  QComboBox* fieldBox_ = nullptr;
+  QLineEdit* fromEdit_ = nullptr;
+  QLineEdit* toEdit_ = nullptr;
+  QLabel* rangeUnit_ = nullptr;
+  ExplorerChart* chart_ = nullptr;
+  QSlider* slider_ = nullptr;
+  QLineEdit* valueEdit_ = nullptr;
+  QLabel* valueUnit_ = nullptr;
+  QLabel* smallest_ = nullptr;
+};
+
+// Reads the two ends of a range typed by the user; on a problem, the message
+// that says what is wrong (quoting the text), and no range.
+struct RangeInput {
+  std::optional<core::ValueRange> range;
+  QString problem;
+};
+RangeInput ReadRange(const QString& fromText, const QString& toText);
+
+}  // namespace wallcheck::gui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "core/design_explorer.h"
+
+namespace wallcheck::gui {
+
+// The two-parameter design map: one coloured cell per pair of values, by the
+// check that fails first (or green where all pass), the x field across and
+// the y field upwards, with a marker at the current pair. Hovering reports the
+// cell under the pointer, clicking chooses it.
+class DesignMapView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DesignMapView(QWidget* parent = nullptr);
+
+  // A map of plan.columns × plan.rows outcomes, row by row from the low end of y.
+  void SetMap(const core::MapPlan& plan, std::vector<core::CaseOutcome> cells);
+  const core::MapPlan& plan() const { return plan_; }
+  const std::vector<core::CaseOutcome>& cells() const { return cells_; }
+  bool hasMap() const { return !cells_.empty(); }
+
+  // While a new map is being computed the old one stays, marked as busy.
+  void SetBusy(bool busy);
+  // What the map area says when there is no map to show.
+  void SetEmptyText(const QString& text);
+  // The current pair of values; off the map it is not drawn.
+  void SetMarker(double x, double y);
+
+  // Where a cell is drawn, in widget coordinates; the cell under a point.
+  QRectF CellRect(int column, int row) const;
+  std::optional<QPoint> CellAt(const QPointF& position) const;
+
+  // The map, axes and legend painted into a device of `size`; `vector`
+  // draws the cells as rectangles (for SVG) instead of one scaled image.
+  void Paint(QPainter& painter, const QSizeF& size, bool vector) const;
+
+  QSize sizeHint() const override { return {760, 560}; }
+  QSize minimumSizeHint() const override { return {360, 300}; }
+
+ signals:
+  void cellHovered(int column, int row);
+  void hoverLeft();
+  void cellClicked(int column, int row);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  static QRectF PlotFor(const QSizeF& size);
+  QRectF CellIn(const QRectF& plot, int column, int row) const;
+  void PaintCells(QPainter& painter, const QRectF& plot, bool vector) const;
+  void PaintAxes(QPainter& painter, const QRectF& plot) const;
+  void PaintLegend(QPainter& painter, const QRectF& rect) const;
+  void PaintMarker(QPainter& painter, const QRectF& plot) const;
+
+  core::MapPlan plan_;
+  std::vector<core::CaseOutcome> cells_;
+  QImage image_;
+  bool busy_ = false;
+  QString emptyText_;
+  double markerX_ = 0;
+  double markerY_ = 0;
+  std::optional<QPoint> hovered_;
+};
+
+}  // namespace wallcheck::gui

@@ -1,0 +1,209 @@
+#include "gui/standard/standard_check_dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/calculation.h"
+#include "core/format_number.h"
+#include "core/standard_check.h"
+#include "core/wall_state.h"
+#include "gui/dialog_metrics.h"
+#include "gui/qt_text.h"
+
+namespace wallcheck::gui {
+namespace {
+
+// One compared value: the report's working value, the factor that brings it
+// into the standard check's unit, and the standard check's value.
+struct ComparedValue {
+  const char* quantity;
+  double core::CalcValues::*report;
+  double toStandardUnit;
+  double core::StandardCheck::*standard;
+  const char* unit;
+};
+
+constexpr ComparedValue kComparedValues[] = {
+    {"α", &core::CalcValues::alpha, 1, &core::StandardCheck::alpha, "度"},
+    {"Ka", &core::CalcValues::Ka, 1, &core::StandardCheck::Ka, ""},
+    {"Ea", &core::CalcValues::Ea, 1, &core::StandardCheck::Ea, "kN/m"},
+    {"z", &core::CalcValues::z, 0.001, &core::StandardCheck::z, "m(计算书为mm,已换算)"},
+    {"Eax", &core::CalcValues::Eax, 1, &core::StandardCheck::Eax, "kN/m"},
+    {"Eaz", &core::CalcValues::Eaz, 1, &core::StandardCheck::Eaz, "kN/m"},
+    {"Kt", &core::CalcValues::Kt, 1, &core::StandardCheck::Kt, ""},
+    {"Ks", &core::CalcValues::Ks, 1, &core::StandardCheck::Ks, ""},
+    {"e", &core::CalcValues::e, 0.001, &core::StandardCheck::e, "m(计算书为mm,已换算)"},
+    {"Pkmax", &core::CalcValues::Pkmax, 1, &core::StandardCheck::pkmax, "kPa(=kN/m2)"},
+    {"Pkmin", &core::CalcValues::Pkmin, 1, &core::StandardCheck::pkmin, "kPa(=kN/m2)"},
+    {"要求fa", &core::CalcValues::fa, 1, &core::StandardCheck::fa_required, "kPa(=kN/m2)"},
+};
+
+struct ComparedVerdict {
+  const char* quantity;
+  bool core::CalcValues::*report;
+  bool core::StandardCheck::*standard;
+};
+
+constexpr ComparedVerdict kComparedVerdicts[] = {
+    {"抗倾覆稳定性", &core::CalcValues::overturningOk, &core::StandardCheck::overturningOk},
+    {"抗滑移稳定性", &core::CalcValues::slidingOk, &core::StandardCheck::slidingOk},
+    {"偏心距", &core::CalcValues::eccentricityOk, &core::StandardCheck::eccentricityOk},
+};
+
+// As the report prints a number; "—" where there is no finite value.
+QString NumberText(double value) {
+  return std::isfinite(value) ? ToQString(core::FormatNumber(value)) : QStringLiteral("—");
+}
+
+QTableWidgetItem* Cell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+QTableWidgetItem* NumberCell(double value) {
+  QTableWidgetItem* item = Cell(NumberText(value));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+QTableWidgetItem* VerdictCell(bool ok) {
+  QTableWidgetItem* item = Cell(ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
+  item->setForeground(ok ? StandardCheckDialog::PassColor() : StandardCheckDialog::FailColor());
+  return item;
+}
+
+// The working's face: Chinese at full width, ASCII at half width and fixed,
+// so that the lines' formulas line up as typed.
+QFont WorkingFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun")});
+  font.setStyleHint(QFont::Monospace);
+  font.setPointSizeF(10);
+  return font;
+}
+
+}  // namespace
+
+QColor StandardCheckDialog::PassColor() { return {0x1b, 0x7a, 0x32}; }
+QColor StandardCheckDialog::FailColor() { return {0xc4, 0x1e, 0x1e}; }
+
+StandardCheckDialog::StandardCheckDialog(const core::WallState& state, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("standardCheckDialog"));
+  setWindowTitle(QStringLiteral("规范复核 (GB 50007-2011)"));
+  setFont(HeitiFont());
+  const DialogMetrics units(font());
+
+  table_ = new QTableWidget(this);
+  table_->setObjectName(QStringLiteral("comparisonTable"));
+  table_->setColumnCount(kColumnCount);
+  table_->setHorizontalHeaderLabels({QStringLiteral("项目"), QStringLiteral("计算书"),
+                                     QStringLiteral("规范复核"), QStringLiteral("单位")});
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setWordWrap(false);
+  table_->horizontalHeader()->setStretchLastSection(true);
+
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("comparisonNote"));
+  note_->setWordWrap(true);
+
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("standardText"));
+  text_->setReadOnly(true);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setUndoRedoEnabled(false);
+  text_->setFont(WorkingFont());
+
+  auto* copy = new QPushButton(QStringLiteral("复制全文"), this);
+  copy->setObjectName(QStringLiteral("copyButton"));
+  copy->setAutoDefault(false);
+  connect(copy, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(text_->toPlainText()); });
+  auto* close = new QPushButton(QStringLiteral("关 闭"), this);
+  close->setObjectName(QStringLiteral("closeButton"));
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(copy);
+  buttons->addWidget(close);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(table_);
+  layout->addWidget(note_);
+  layout->addWidget(text_, 1);
+  layout->addLayout(buttons);
+
+  FillTable(state);
+  resize(units.Size(360, 520));
+}
+
+void StandardCheckDialog::FillTable(const core::WallState& state) {
+  const core::CalcValues report = core::CalculateValues(state.designCase());
+  std::string working;
+  const core::StandardCheck standard = core::CheckStandard(state.designCase(), &working);
+
+  const int rows = static_cast<int>(std::size(kComparedValues) + std::size(kComparedVerdicts));
+  table_->setRowCount(rows);
+  int row = 0;
+  for (const ComparedValue& value : kComparedValues) {
+    table_->setItem(row, kQuantityColumn, Cell(QString::fromUtf8(value.quantity)));
+    table_->setItem(row, kReportColumn, NumberCell(report.*value.report * value.toStandardUnit));
+    table_->setItem(
+        row, kStandardColumn,
+        standard.applicable ? NumberCell(standard.*value.standard) : NumberCell(std::nan("")));
+    table_->setItem(row, kUnitColumn, Cell(QString::fromUtf8(value.unit)));
+    ++row;
+  }
+  for (const ComparedVerdict& verdict : kComparedVerdicts) {
+    table_->setItem(row, kQuantityColumn, Cell(QString::fromUtf8(verdict.quantity)));
+    table_->setItem(row, kReportColumn, VerdictCell(report.*verdict.report));
+    table_->setItem(row, kStandardColumn,
+                    standard.applicable ? VerdictCell(standard.*verdict.standard)
+                                        : Cell(QStringLiteral("不适用")));
+    table_->setItem(row, kUnitColumn, Cell(QString()));
+    ++row;
+  }
+  table_->resizeColumnsToContents();
+  table_->resizeRowsToContents();
+  const DialogMetrics units(font());
+  for (const Column column : {kReportColumn, kStandardColumn}) {
+    table_->setColumnWidth(column, std::max(table_->columnWidth(column), units.X(44)));
+  }
+  // The whole table in view: the rows, the header and the frame.
+  int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
+  for (int i = 0; i < rows; ++i) {
+    height += table_->rowHeight(i);
+  }
+  table_->setMinimumHeight(height);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  QString note = QStringLiteral(
+      "计算书按其原方法算得:α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
+      "与规范复核的定义不同。");
+  if (!standard.applicable) {
+    note += QStringLiteral("规范复核不适用:") + ToQString(standard.reason);
+  }
+  note_->setText(note);
+
+  QString text = ToQString(working);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text_->setPlainText(text);
+}
+
+}  // namespace wallcheck::gui
