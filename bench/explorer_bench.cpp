@@ -13,7 +13,7 @@ using namespace wallcheck::core;
 void BM_ExplorerCurve400BothMethods(benchmark::State& bench) {
   const DesignCase base;
   const DesignField& field = *FindDesignField("B3");
-  const ValueRange range = DefaultRange(field.get(base));
+  const ValueRange range = DefaultRange(field, field.get(base));
   for (auto _ : bench) {
     ExplorerCurve curve = SampleCurve(base, field, range, kCurvePoints);
     benchmark::DoNotOptimize(curve.report.data());
@@ -27,7 +27,7 @@ void BM_ExplorerCurveWithStretchesAndSolve(benchmark::State& bench) {
   DesignCase base;
   base.calcParams.mu = 0.4;
   const DesignField& field = *FindDesignField("H4");
-  const ValueRange range = DefaultRange(field.get(base));
+  const ValueRange range = DefaultRange(field, field.get(base));
   for (auto _ : bench) {
     const ExplorerCurve curve = SampleCurve(base, field, range, kCurvePoints);
     for (const CheckMethod method : {CheckMethod::kReport, CheckMethod::kStandard}) {

@@ -15,7 +15,7 @@ namespace wallcheck::core {
 // One row of the standard check's table in the calculation book.
 struct BookValueRow {
   std::string symbol;  // "Kt", "α0", …
-  std::string value;   // BookNumber of the value
+  std::string value;   // ValueText of the value
   std::string unit;    // "kN/m", "°", or empty
 };
 
@@ -41,11 +41,6 @@ struct CalculationBook {
 };
 
 CalculationBook BuildCalculationBook(const DesignCase& designCase);
-
-// A value of the standard check's table: the report's three decimals cut off
-// for a finite value, "∞" or "-∞" for an infinite one (a factor where nothing
-// overturns or slides) and "—" for one that is not a number.
-std::string BookNumber(double value);
 
 // The lines of a CR LF text, without their line ends; a final line end does
 // not start another line.

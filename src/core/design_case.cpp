@@ -3,60 +3,84 @@
 #include <algorithm>
 #include <array>
 
+#include "core/number_field.h"
+
 namespace wallcheck::core {
 namespace {
 
-// One row per field: its name, group and accessors of the member.
-// clang-format off
-#define WALLCHECK_FIELD(group, member, name)                      \
-  DesignField{#name, FieldGroup::group,                           \
-              [](DesignCase& d) -> double& { return d.member.name; }, \
-              [](const DesignCase& d) { return d.member.name; }}
-// clang-format on
+// Each group of the table becomes a namespace of its own holding its rows;
+// within it, Of() reaches the group in a design case.
+#define DESIGN_GROUP(Type, member)                                  \
+  namespace Type##Rows {                                            \
+    constexpr FieldGroup kGroup = FieldGroup::Type;                 \
+    inline Type& Of(DesignCase& d) { return d.member; }             \
+    inline const Type& Of(const DesignCase& d) { return d.member; } \
+    constexpr DesignField kRows[] = {
+#define DESIGN_FIELD(name, value, symbol, label, unit, step, explore, choices) \
+  DesignField{#name,                                                           \
+              kGroup,                                                          \
+              value,                                                           \
+              symbol,                                                          \
+              label,                                                           \
+              unit,                                                            \
+              step,                                                            \
+              explore,                                                         \
+              choices,                                                         \
+              [](DesignCase& d) -> double& { return Of(d).name; },             \
+              [](const DesignCase& d) { return Of(d).name; }},
+#define DESIGN_GROUP_END() \
+  }                        \
+  ;                        \
+  }
+#include "core/design_fields.def"
 
-constexpr std::array kFields = {
-    WALLCHECK_FIELD(FillSoil, fillSoil, groundwaterLevel),
-    WALLCHECK_FIELD(FillSoil, fillSoil, gamma),
-    WALLCHECK_FIELD(FillSoil, fillSoil, c),
-    WALLCHECK_FIELD(FillSoil, fillSoil, psi),
-    WALLCHECK_FIELD(FillSoil, fillSoil, gammaDry),
-    WALLCHECK_FIELD(FillSoil, fillSoil, porosity),
-    WALLCHECK_FIELD(FillSoil, fillSoil, voidRatio),
-    WALLCHECK_FIELD(WallSection, wallSection, B1),
-    WALLCHECK_FIELD(WallSection, wallSection, B2),
-    WALLCHECK_FIELD(WallSection, wallSection, B3),
-    WALLCHECK_FIELD(WallSection, wallSection, B4),
-    WALLCHECK_FIELD(WallSection, wallSection, H1),
-    WALLCHECK_FIELD(WallSection, wallSection, H2),
-    WALLCHECK_FIELD(WallSection, wallSection, H3),
-    WALLCHECK_FIELD(WallSection, wallSection, H4),
-    WALLCHECK_FIELD(WallSection, wallSection, H5),
-    WALLCHECK_FIELD(WallSection, wallSection, beta),
-    WALLCHECK_FIELD(WallSection, wallSection, elevation),
-    WALLCHECK_FIELD(CalcParams, calcParams, deltaRatio),
-    WALLCHECK_FIELD(CalcParams, calcParams, mu),
-    WALLCHECK_FIELD(CalcParams, calcParams, Ksm),
-    WALLCHECK_FIELD(CalcParams, calcParams, Ktm),
-    WALLCHECK_FIELD(CalcParams, calcParams, eccentricityLimit),
-    WALLCHECK_FIELD(CalcParams, calcParams, q),
-    WALLCHECK_FIELD(CalcParams, calcParams, wallUnitWeight),
+constexpr std::span<const DesignField> kGroupRows[] = {
+#define DESIGN_GROUP(Type, member) Type##Rows::kRows,
+#define DESIGN_FIELD(...)
+#define DESIGN_GROUP_END()
+#include "core/design_fields.def"
 };
 
-#undef WALLCHECK_FIELD
+constexpr std::size_t CountFields() {
+  std::size_t count = 0;
+  for (const std::span<const DesignField> rows : kGroupRows) {
+    count += rows.size();
+  }
+  return count;
+}
+
+// Every group's rows, one after another.
+constexpr std::array<DesignField, CountFields()> kFields = [] {
+  std::array<DesignField, CountFields()> all{};
+  auto next = all.begin();
+  for (const std::span<const DesignField> rows : kGroupRows) {
+    next = std::copy(rows.begin(), rows.end(), next);
+  }
+  return all;
+}();
+
+constexpr FieldGroup kGroups[] = {
+#define DESIGN_GROUP(Type, member) FieldGroup::Type,
+#define DESIGN_FIELD(...)
+#define DESIGN_GROUP_END()
+#include "core/design_fields.def"
+};
 
 }  // namespace
 
 std::string_view GroupName(FieldGroup group) {
   switch (group) {
-    case FieldGroup::FillSoil:
-      return "FillSoil";
-    case FieldGroup::WallSection:
-      return "WallSection";
-    case FieldGroup::CalcParams:
-      return "CalcParams";
+#define DESIGN_GROUP(Type, member) \
+  case FieldGroup::Type:           \
+    return #Type;
+#define DESIGN_FIELD(...)
+#define DESIGN_GROUP_END()
+#include "core/design_fields.def"
   }
   return {};
 }
+
+std::span<const FieldGroup> FieldGroups() { return kGroups; }
 
 std::span<const DesignField> DesignFields() { return kFields; }
 
@@ -66,9 +90,23 @@ const DesignField* FindDesignField(std::string_view name) {
   return it == kFields.end() ? nullptr : &*it;
 }
 
-}  // namespace wallcheck::core
+std::string DesignField::Caption() const {
+  return symbol.empty() ? std::string(label) : std::string(symbol) + " " + std::string(label);
+}
 
-namespace wallcheck::core {
+std::optional<std::string> FieldValueProblem(const DesignField& field, double value) {
+  if (field.choices.empty() ||
+      std::any_of(field.choices.begin(), field.choices.end(),
+                  [value](const FieldChoice& choice) { return choice.value == value; })) {
+    return std::nullopt;
+  }
+  std::string allowed;
+  for (const FieldChoice& choice : field.choices) {
+    allowed += allowed.empty() ? "" : ", ";
+    allowed += FieldText(choice.value);
+  }
+  return std::string(field.name) + " takes only " + allowed;
+}
 
 bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
   return std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {

@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace wallcheck::core {
@@ -12,69 +14,97 @@ namespace wallcheck::core {
 // angle-dependent result of the report depends on it.
 inline constexpr double DEG2RAD = 3.14 / 180;
 
-// The fill soil behind the wall.
-struct FillSoil {
-  double groundwaterLevel = -0.5;  // m, relative elevation
-  double gamma = 18.1;             // kN/m3, unit weight
-  double c = 13.0;                 // kPa, cohesion
-  double psi = 12.0;               // degrees, internal friction angle
-  double gammaDry = 13.3;          // kN/m3, dry unit weight
-  double porosity = 51.0;          // percent
-  double voidRatio = 1.06;         // -
+// A value a field may take, when it takes only some, with what it means.
+struct FieldChoice {
+  double value;
+  std::string_view label;  // "水土分算"
 };
 
-// The wall cross-section; lengths in mm.
-struct WallSection {
-  double B1 = 400;   // toe projection at the front
-  double B2 = 1500;  // under the sloping front face
-  double B3 = 1500;  // crest width
-  double B4 = 1000;  // under the sloping back face, at the heel
-  double H1 = 600;   // rise of the inclined base
-  double H2 = 600;   // front face of the toe
-  double H3 = 600;   // fill over the toe; its top is the front ground
-  double H4 = 3800;
-  double H5 = 200;         // crest above the point where the fill meets the back
-  double beta = 15.0;      // degrees, slope of the fill surface
-  double elevation = 0.0;  // m, relative elevation where the fill meets the back
+// Any value is taken (every field of the report's three forms).
+inline constexpr std::span<const FieldChoice> kAnyValue{};
+
+// The range the explorer opens a field with.
+struct ExploreRule {
+  enum class Kind : std::uint8_t {
+    kAroundValue,  // the value ± `fraction` of itself
+    kBetween,      // low … high
+    kNotExplored,  // a choice of a few values, not a range
+  };
+  Kind kind = Kind::kNotExplored;
+  double fraction = 0;
+  double low = 0;
+  double high = 0;
 };
 
-// Calculation parameters and limits.
-struct CalcParams {
-  double deltaRatio = 0.33;         // wall-back friction angle / internal friction angle
-  double mu = 0.3;                  // base friction coefficient
-  double Ksm = 1.3;                 // required safety factor against sliding
-  double Ktm = 1.6;                 // required safety factor against overturning
-  double eccentricityLimit = 0.25;  // limit of eccentricity / base width
-  double q = 0.0;                   // kN/m2, uniform surface load
-  double wallUnitWeight = 25.0;     // kN/m3
-};
+constexpr ExploreRule AroundValue(double fraction) {
+  return {ExploreRule::Kind::kAroundValue, fraction, 0, 0};
+}
+constexpr ExploreRule Between(double low, double high) {
+  return {ExploreRule::Kind::kBetween, 0, low, high};
+}
+inline constexpr ExploreRule NotExplored{};
 
-// The 25 input values of one design case, starting at the built-in defaults.
+// The groups of the record, each a struct of doubles at their defaults, in the
+// order and with the values of core/design_fields.def.
+#define DESIGN_GROUP(Type, member) struct Type {
+#define DESIGN_FIELD(name, value, ...) double name = value;
+#define DESIGN_GROUP_END() \
+  }                        \
+  ;
+#include "core/design_fields.def"
+
+// The input values of one design case, starting at the built-in defaults.
 struct DesignCase {
-  FillSoil fillSoil;
-  WallSection wallSection;
-  CalcParams calcParams;
+#define DESIGN_GROUP(Type, member) Type member;
+#define DESIGN_FIELD(...)
+#define DESIGN_GROUP_END()
+#include "core/design_fields.def"
 };
 
-enum class FieldGroup {
-  FillSoil,
-  WallSection,
-  CalcParams,
+enum class FieldGroup : std::uint8_t {
+#define DESIGN_GROUP(Type, member) Type,
+#define DESIGN_FIELD(...)
+#define DESIGN_GROUP_END()
+#include "core/design_fields.def"
 };
 
+// The group's name in design files and messages: "FillSoil".
 std::string_view GroupName(FieldGroup group);
 
-// One field of the record, addressable by its name (for case files and the
-// command line).
+// Every group, in record order.
+std::span<const FieldGroup> FieldGroups();
+
+// One field of the record, as core/design_fields.def describes it.
 struct DesignField {
-  std::string_view name;
+  std::string_view name;  // "B3": in design files, on the command line, in json
   FieldGroup group;
+  double defaultValue;
+  std::string_view symbol;  // "B3", "γ", or "" where the forms use words
+  std::string_view label;   // "墙顶宽"
+  std::string_view unit;    // "mm", or "" for a pure number
+  double step;              // the finest step worth showing
+  ExploreRule explore;
+  std::span<const FieldChoice> choices;  // empty: any value
   double& (*ref)(DesignCase&);
   double (*get)(const DesignCase&);
+
+  // The symbol, or the label where there is none: "B3", "地下水标高".
+  std::string_view ShortName() const { return symbol.empty() ? label : symbol; }
+  // The symbol and the label: "B3 墙顶宽", or the label alone.
+  std::string Caption() const;
 };
 
-// All 25 fields, in record order.
+// All fields, in record order.
 std::span<const DesignField> DesignFields();
+
+// nullptr when no field carries this exact name.
+const DesignField* FindDesignField(std::string_view name);
+
+// Why a field cannot take this value (one of a few choices, and not this one),
+// naming the values it takes; nullopt when it can. Any finite or non-finite
+// double is otherwise taken here: what a calculation makes of it is its own
+// affair.
+std::optional<std::string> FieldValueProblem(const DesignField& field, double value);
 
 // The same value to the bit: -0 differs from 0, a NaN equals the same NaN.
 inline bool SameBits(double a, double b) {
@@ -84,8 +114,5 @@ inline bool SameBits(double a, double b) {
 // Every field the same to the bit. What a design file holds is what it holds
 // to the bit.
 bool SameDesignCase(const DesignCase& a, const DesignCase& b);
-
-// nullptr when no field carries this exact name.
-const DesignField* FindDesignField(std::string_view name);
 
 }  // namespace wallcheck::core

@@ -48,12 +48,12 @@ CheckFigures StandardFigures(const DesignCase& designCase) {
 double BisectEdge(const DesignCase& base, const DesignField& field, ValueRange range,
                   double failingT, double passingT, CheckMethod method) {
   DesignCase trial = base;
-  while (std::abs(passingT - failingT) > 1e-6) {
-    const double middle = (failingT + passingT) / 2;
-    field.ref(trial) = ValueAt(range, middle);
-    (AllChecksPass(trial, method) ? passingT : failingT) = middle;
-  }
-  return ValueAt(range, passingT);
+  const auto at = [range](double t) { return ValueAt(range, t); };
+  const double t = BisectToPassing(failingT, passingT, at, [&](double value) {
+    field.ref(trial) = value;
+    return AllChecksPass(trial, method);
+  });
+  return at(t);
 }
 
 }  // namespace
@@ -92,12 +92,17 @@ RangeProblem CheckRange(double from, double to) {
   return RangeProblem::kNone;
 }
 
-ValueRange DefaultRange(double value) {
+ValueRange DefaultRange(const DesignField& field, double value) {
+  if (field.explore.kind == ExploreRule::Kind::kBetween) {
+    return {field.explore.low, field.explore.high};
+  }
+  const double fraction =
+      field.explore.kind == ExploreRule::Kind::kAroundValue ? field.explore.fraction : 0.5;
   if (value == 0 || !std::isfinite(value)) {
     return {-1, 1};
   }
   constexpr double kLargest = std::numeric_limits<double>::max();
-  const double half = std::abs(value) / 2;
+  const double half = std::abs(value) * fraction;
   ValueRange range{value - half, value + half};
   range.low = std::max(range.low, -kLargest);
   range.high = std::min(range.high, kLargest);

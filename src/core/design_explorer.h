@@ -71,11 +71,13 @@ inline ValueRange OrderedRange(double from, double to) {
   return from <= to ? ValueRange{from, to} : ValueRange{to, from};
 }
 
-// The range a field starts with: ±50 % around its value. A value of zero (or
-// one that is not finite) gives −1 to 1 instead, as does a subnormal too small
-// to halve, and an end beyond the double range is held at the largest double,
-// so that the result always passes CheckRange.
-ValueRange DefaultRange(double value);
+// The range a field starts with, by its explore rule: a fixed range, or the
+// value ± a fraction of itself (±50 % for every field of the report's forms).
+// Around a value of zero (or one that is not finite) it is −1 to 1 instead,
+// and value ± 1 around a subnormal too small to take a part of; an end beyond
+// the double range is held at the largest double, so that the result always
+// passes CheckRange.
+ValueRange DefaultRange(const DesignField& field, double value);
 
 // The value a fraction t of the way from the low end to the high end; exact
 // at both ends, and without overflow across the whole double range.

@@ -58,4 +58,36 @@ std::int32_t NumberToInt(double value) {
   return static_cast<std::int32_t>(whole < kMin ? kMin : (whole > kMax ? kMax : whole));
 }
 
+std::string_view NonFiniteText(double value) {
+  if (std::isinf(value)) {
+    return value > 0 ? "∞" : "-∞";
+  }
+  return kNoValue;
+}
+
+std::string ValueText(double value) {
+  return std::isfinite(value) ? FormatNumber(value) : std::string(NonFiniteText(value));
+}
+
+std::string ShortValueText(double value) {
+  if (!std::isfinite(value)) {
+    return std::string(NonFiniteText(value));
+  }
+  if (value == 0) {
+    return "0";  // not "-0"
+  }
+  std::array<char, 32> text{};
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
+  return {text.data(), end.ptr};
+}
+
+void AppendNumberOrDash(std::string& out, double value) {
+  if (std::isfinite(value)) {
+    AppendNumber(out, value);
+  } else {
+    out += kNoValue;
+  }
+}
+
 }  // namespace wallcheck::core

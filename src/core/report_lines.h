@@ -19,9 +19,6 @@ enum class NonFinite {
   kAsDash,       // "—": a safety factor with nothing to resist, a pressure the ground cannot take
 };
 
-// FormatNumber's text, or "—" for a value that is not finite.
-void AppendNumberOrDash(std::string& out, double value);
-
 // Builds a step-by-step text line by line: each line is one call, its literal
 // texts and N{value} pieces in order, appended whole; with no text to write
 // into (`text` null) a run computes its values and costs nothing more. The

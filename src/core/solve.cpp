@@ -49,19 +49,25 @@ SolveResult FindSmallestPassing(double from, double to, const std::function<bool
   result.found = true;
   double high = static_cast<double>(firstPass) / kSolveScanSteps;
   if (firstPass > 0) {
-    double low = static_cast<double>(firstPass - 1) / kSolveScanSteps;
-    while (high - low > kSolveTolerance) {
-      const double middle = (low + high) / 2;
-      // Once the points are as close as the doubles allow, halving no longer
-      // moves them.
-      if (middle <= low || middle >= high || at(middle) == at(low) || at(middle) == at(high)) {
-        break;
-      }
-      (passes(at(middle)) ? high : low) = middle;
-    }
+    high = BisectToPassing(static_cast<double>(firstPass - 1) / kSolveScanSteps, high, at, passes);
   }
   result.value = at(high);
   return result;
+}
+
+double BisectToPassing(double failingT, double passingT, const std::function<double(double)>& at,
+                       const std::function<bool(double)>& passes) {
+  while (std::abs(passingT - failingT) > kSolveTolerance) {
+    const double middle = (failingT + passingT) / 2;
+    // Once the points are as close as the doubles allow, halving no longer
+    // moves them.
+    if (middle == failingT || middle == passingT || at(middle) == at(failingT) ||
+        at(middle) == at(passingT)) {
+      break;
+    }
+    (passes(at(middle)) ? passingT : failingT) = middle;
+  }
+  return passingT;
 }
 
 SolveResult SolveSmallestPassing(const DesignCase& base, const DesignField& field, double from,

@@ -43,6 +43,13 @@ struct SolveResult {
 // a scan step can be missed. Not found for a range whose ends are not finite.
 SolveResult FindSmallestPassing(double from, double to, const std::function<bool(double)>& passes);
 
+// Narrows the step between a fraction `failingT` of a range, where `passes`
+// fails, and `passingT`, where it holds (in either order), by halving until
+// they are at most kSolveTolerance apart or as close as the doubles allow;
+// returns the passing fraction. `at` gives the value tried at a fraction.
+double BisectToPassing(double failingT, double passingT, const std::function<double(double)>& at,
+                       const std::function<bool(double)>& passes);
+
 // The smallest value of `field` in the range at which all three checks of
 // `method` pass, the other fields as in `base`; FindSmallestPassing over
 // AllChecksPass.

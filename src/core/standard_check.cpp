@@ -13,47 +13,53 @@ namespace {
 
 using namespace gb50007;
 
+// The report's z and e are in mm and its pressures say kN/m2.
+constexpr std::string_view kMetresFromMm = "m(计算书为mm,已换算)";
+constexpr std::string_view kPressure = "kPa(=kN/m2)";
+
+// clang-format off
 constexpr StandardValueField kFields[] = {
-    {"alpha", &StandardCheck::alpha},
-    {"alpha0", &StandardCheck::alpha0},
-    {"h", &StandardCheck::h},
-    {"gamma", &StandardCheck::gamma},
-    {"psi_a", &StandardCheck::psi_a},
-    {"Kq", &StandardCheck::Kq},
-    {"eta", &StandardCheck::eta},
-    {"Ka", &StandardCheck::Ka},
-    {"Ea", &StandardCheck::Ea},
-    {"z", &StandardCheck::z},
-    {"G", &StandardCheck::G},
-    {"x0", &StandardCheck::x0},
-    {"Eax", &StandardCheck::Eax},
-    {"Eaz", &StandardCheck::Eaz},
-    {"xf", &StandardCheck::xf},
-    {"zf", &StandardCheck::zf},
-    {"Kt", &StandardCheck::Kt},
-    {"Gn", &StandardCheck::Gn},
-    {"Gt", &StandardCheck::Gt},
-    {"Eat", &StandardCheck::Eat},
-    {"Ean", &StandardCheck::Ean},
-    {"Ks", &StandardCheck::Ks},
-    {"N", &StandardCheck::N},
-    {"B", &StandardCheck::B},
-    {"e", &StandardCheck::e},
-    {"pk", &StandardCheck::pk},
-    {"pkmax", &StandardCheck::pkmax},
-    {"pkmin", &StandardCheck::pkmin},
-    {"fa_required", &StandardCheck::fa_required},
+    {"alpha",       "α",     "墙背倾角",         "°",     &StandardCheck::alpha,       {"α", &CalcValues::alpha, 1, "度"}},
+    {"alpha0",      "α0",    "基底倾角",         "°",     &StandardCheck::alpha0},
+    {"h",           "h",     "挡土高度",         "m",     &StandardCheck::h},
+    {"gamma",       "γ",     "填土重度",         "kN/m3", &StandardCheck::gamma},
+    {"psi_a",       "ψa",    "主动土压力增大系数", "",    &StandardCheck::psi_a},
+    {"Kq",          "Kq",    "地面荷载系数",     "",      &StandardCheck::Kq},
+    {"eta",         "η",     "粘聚力系数",       "",      &StandardCheck::eta},
+    {"Ka",          "Ka",    "主动土压力系数",   "",      &StandardCheck::Ka,          {"Ka", &CalcValues::Ka, 1, ""}},
+    {"Ea",          "Ea",    "主动土压力",       "kN/m",  &StandardCheck::Ea,          {"Ea", &CalcValues::Ea, 1, "kN/m"}},
+    {"z",           "z",     "Ea作用点高度",     "m",     &StandardCheck::z,           {"z", &CalcValues::z, 0.001, kMetresFromMm}},
+    {"G",           "G",     "墙重及趾上覆土重", "kN/m",  &StandardCheck::G},
+    {"x0",          "x0",    "G对墙趾的力臂",    "m",     &StandardCheck::x0},
+    {"Eax",         "Eax",   "Ea水平分力",       "kN/m",  &StandardCheck::Eax,         {"Eax", &CalcValues::Eax, 1, "kN/m"}},
+    {"Eaz",         "Eaz",   "Ea竖向分力",       "kN/m",  &StandardCheck::Eaz,         {"Eaz", &CalcValues::Eaz, 1, "kN/m"}},
+    {"xf",          "xf",    "Eaz的力臂",        "m",     &StandardCheck::xf},
+    {"zf",          "zf",    "Eax的力臂",        "m",     &StandardCheck::zf},
+    {"Kt",          "Kt",    "抗倾覆安全系数",   "",      &StandardCheck::Kt,          {"Kt", &CalcValues::Kt, 1, ""}},
+    {"Gn",          "Gn",    "G垂直基底分力",    "kN/m",  &StandardCheck::Gn},
+    {"Gt",          "Gt",    "G平行基底分力",    "kN/m",  &StandardCheck::Gt},
+    {"Eat",         "Eat",   "Ea平行基底分力",   "kN/m",  &StandardCheck::Eat},
+    {"Ean",         "Ean",   "Ea垂直基底分力",   "kN/m",  &StandardCheck::Ean},
+    {"Ks",          "Ks",    "抗滑移安全系数",   "",      &StandardCheck::Ks,          {"Ks", &CalcValues::Ks, 1, ""}},
+    {"N",           "N",     "基底法向力",       "kN/m",  &StandardCheck::N},
+    {"B",           "B",     "斜基底宽度",       "m",     &StandardCheck::B},
+    {"e",           "e",     "基底合力偏心距",   "m",     &StandardCheck::e,           {"e", &CalcValues::e, 0.001, kMetresFromMm}},
+    {"pk",          "pk",    "基底平均压力",     "kPa",   &StandardCheck::pk},
+    {"pkmax",       "pkmax", "基底最大压力",     "kPa",   &StandardCheck::pkmax,       {"Pkmax", &CalcValues::Pkmax, 1, kPressure}},
+    {"pkmin",       "pkmin", "基底最小压力",     "kPa",   &StandardCheck::pkmin,       {"Pkmin", &CalcValues::Pkmin, 1, kPressure}},
+    {"fa_required", "fa",    "要求地基承载力",   "kPa",   &StandardCheck::fa_required, {"要求fa", &CalcValues::fa, 1, kPressure}},
 };
+
+constexpr StandardVerdictField kVerdicts[] = {
+    {"overturning",  "抗倾覆稳定性", "抗倾覆 Kt ≥ Ktm",     &StandardCheck::overturningOk,  &CalcValues::overturningOk},
+    {"sliding",      "抗滑移稳定性", "抗滑移 Ks ≥ Ksm",     &StandardCheck::slidingOk,      &CalcValues::slidingOk},
+    {"eccentricity", "偏心距",       "偏心距 |e| ≤ 限值·B", &StandardCheck::eccentricityOk, &CalcValues::eccentricityOk},
+};
+// clang-format on
 
 // The working's lines: numbers as the report prints them, "—" where a value
 // is not finite.
 using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
-
-// A number as the working prints it outside a line: three decimals cut off,
-// "—" for a value that is not finite.
-std::string Number(double value) {
-  return std::isfinite(value) ? FormatNumber(value) : std::string("—");
-}
 
 // Everything the working shows beyond the result record.
 struct Working {
@@ -154,7 +160,7 @@ std::string Evaluate(const DesignCase& d, StandardCheck& r, Working& x) {
   x.heel = w.elevation - g.h;
   r.gamma = x.fill.gamma;
   if (!(r.gamma > 0)) {
-    return Join({"填土重度γ=", Number(r.gamma), " kN/m3≤0"});
+    return Join({"填土重度γ=", ValueText(r.gamma), " kN/m3≤0"});
   }
 
   x.delta = p.deltaRatio * soil.psi;
@@ -193,7 +199,7 @@ std::string Evaluate(const DesignCase& d, StandardCheck& r, Working& x) {
   x.toeSoil = r.gamma * (w.H3 / 1000) * (w.B1 / 1000);
   r.G = x.wallWeight + x.toeSoil;
   if (!(r.G > 0)) {
-    return Join({"墙重G=", Number(r.G), " kN/m≤0"});
+    return Join({"墙重G=", ValueText(r.G), " kN/m≤0"});
   }
   r.x0 = (x.wallWeight * g.xc + x.toeSoil * (w.B1 / 1000) / 2) / r.G;
 
@@ -405,12 +411,10 @@ void WriteConclusion(const StandardCheck& r, WorkingLines& out) {
     return;
   }
   std::string failing;
-  for (const auto& [ok, name] :
-       {std::pair{r.overturningOk, "抗倾覆稳定性"}, std::pair{r.slidingOk, "抗滑移稳定性"},
-        std::pair{r.eccentricityOk, "偏心距"}}) {
-    if (!ok) {
+  for (const StandardVerdictField& verdict : kVerdicts) {
+    if (!(r.*verdict.member)) {
       failing += failing.empty() ? "" : "、";
-      failing += name;
+      failing += verdict.label;
     }
   }
   out.Line("\r\n复核结论:", std::string_view(failing), "不满足。\r\n");
@@ -434,6 +438,8 @@ void WriteDifferences(WorkingLines& out) {
 }  // namespace
 
 std::span<const StandardValueField> StandardValueFields() { return kFields; }
+
+std::span<const StandardVerdictField> StandardVerdictFields() { return kVerdicts; }
 
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   StandardCheck result;

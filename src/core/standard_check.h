@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/calc_values.h"
 #include "core/design_case.h"
 
 namespace wallcheck::core {
@@ -97,14 +98,40 @@ struct StandardCheck {
   bool AllPass() const { return applicable && overturningOk && slidingOk && eccentricityOk; }
 };
 
-// A result value by its name in the json output.
-struct StandardValueField {
-  std::string_view name;
-  double StandardCheck::*member;
+// The report's working value that a value of the check is set beside.
+struct ReportCounterpart {
+  std::string_view symbol;  // as the report writes it: "Pkmax", "要求fa"; empty: none
+  double CalcValues::*member = nullptr;
+  double toStandardUnit = 1;  // the report's mm become m: 0.001
+  std::string_view unit;      // the unit of the comparison, the conversion said
 };
 
-// The values of the json output's "standard" object, in its order.
+// One value of the check: how the json names it, how the dialog and the book
+// print it, and what the report has beside it.
+struct StandardValueField {
+  std::string_view name;    // in json: "fa_required"
+  std::string_view symbol;  // "fa"
+  std::string_view label;   // "要求地基承载力"
+  std::string_view unit;    // "kPa"; empty for a pure number
+  double StandardCheck::*member;
+  ReportCounterpart report{};
+};
+
+// Every value of the check, in the order of the json output's "standard"
+// object.
 std::span<const StandardValueField> StandardValueFields();
+
+// One verdict of the check and the report's verdict on the same question.
+struct StandardVerdictField {
+  std::string_view name;   // in json: "overturning"
+  std::string_view label;  // "抗倾覆稳定性"
+  std::string_view rule;   // "抗倾覆 Kt ≥ Ktm"
+  bool StandardCheck::*member;
+  bool CalcValues::*report;
+};
+
+// The three verdicts, in the report's order.
+std::span<const StandardVerdictField> StandardVerdictFields();
 
 // The check of one case. With `text` not null, appends the step-by-step
 // working in the report's style (three decimals cut off, CR LF), ending with

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "core/calculation.h"
+#include "core/format_number.h"
+#include "core/format_number.h"
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 
@@ -39,7 +41,7 @@ TEST(CalculationBook, CarriesTheStandardCheckThroughItsInterface) {
     ASSERT_EQ(book.standardValues.size(), StandardValueFields().size());
     EXPECT_EQ(book.standardVerdicts.size(), 3u);
     for (std::size_t i = 0; i < book.standardValues.size(); ++i) {
-      EXPECT_EQ(book.standardValues[i].value, BookNumber(check.*StandardValueFields()[i].member));
+      EXPECT_EQ(book.standardValues[i].value, ValueText(check.*StandardValueFields()[i].member));
     }
   } else {
     EXPECT_TRUE(book.standardValues.empty());
@@ -54,14 +56,6 @@ TEST(CalculationBook, DegenerateSectionHasTheReportButNoDrawing) {
   const CalculationBook book = BuildCalculationBook(designCase);
   EXPECT_FALSE(book.drawing);
   EXPECT_TRUE(book.processText.ends_with("....计算结束"));
-}
-
-TEST(BookNumber, ThreeDecimalsCutOffOrTheSignOfWhatIsNotANumber) {
-  EXPECT_EQ(BookNumber(1.005), "1.004");
-  EXPECT_EQ(BookNumber(-0.5), "-0.500");
-  EXPECT_EQ(BookNumber(std::numeric_limits<double>::infinity()), "∞");
-  EXPECT_EQ(BookNumber(-std::numeric_limits<double>::infinity()), "-∞");
-  EXPECT_EQ(BookNumber(std::numeric_limits<double>::quiet_NaN()), "—");
 }
 
 TEST(TextLines, SplitsAtCrLfOnly) {

@@ -298,7 +298,7 @@ TEST(Ranges, DefaultIsHalfEitherSideAndAlwaysUsable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
-    const ValueRange range = DefaultRange(row.value);
+    const ValueRange range = DefaultRange(Field("B3"), row.value);
     EXPECT_EQ(range.low, row.low);
     EXPECT_EQ(range.high, row.high);
     EXPECT_EQ(CheckRange(range.low, range.high), RangeProblem::kNone);

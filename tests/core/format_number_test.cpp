@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace wallcheck::core {
 namespace {
@@ -73,6 +75,30 @@ TEST(NumberToInt, SaturatesBeyondThirtyTwoBits) {
   EXPECT_EQ(NumberToInt(1e12), std::numeric_limits<std::int32_t>::max());
   // Beyond 64 bits the text reads 0.000, and so does the integer.
   EXPECT_EQ(NumberToInt(1e300), 0);
+}
+
+// Every table, readout and axis shows what is not finite the same way: one
+// minus sign (the report's), one "—".
+TEST(ValueText, FiniteAsTheReportElseTheSignOfWhatIsNotANumber) {
+  EXPECT_EQ(ValueText(1.005), "1.004");
+  EXPECT_EQ(ValueText(-0.5), "-0.500");
+  for (const auto& [value, text] : {std::pair{kInf, "∞"}, {-kInf, "-∞"}, {kNaN, "—"}}) {
+    EXPECT_EQ(ValueText(value), text);
+    EXPECT_EQ(ShortValueText(value), text);
+  }
+  std::string working;
+  AppendNumberOrDash(working, -kInf);
+  AppendNumberOrDash(working, 2.5);
+  EXPECT_EQ(working, "—2.500");
+}
+
+TEST(ShortValueText, SixSignificantDigitsAsPrintfGeneral) {
+  for (const double value : {1500.0, 0.35, 1.2e7, -2616.666666666667, 1e-300, 123456789.0}) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.6g", value);
+    EXPECT_EQ(ShortValueText(value), expected) << value;
+  }
+  EXPECT_EQ(ShortValueText(-0.0), "0");
 }
 
 }  // namespace

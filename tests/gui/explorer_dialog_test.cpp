@@ -160,7 +160,8 @@ class ExplorerDialogTest : public QObject {
     QVERIFY(page->SelectField(field.toStdString()));
     const ExplorerChart::Data& data = page->chart()->data();
     QCOMPARE(data.curve.values.size(), static_cast<std::size_t>(kCurvePoints));
-    const ValueRange range = DefaultRange(FindDesignField(field.toStdString())->get(Mixed()));
+    const DesignField* explored = FindDesignField(field.toStdString());
+    const ValueRange range = DefaultRange(*explored, explored->get(Mixed()));
     QCOMPARE(page->range().low, range.low);
     QCOMPARE(page->range().high, range.high);
 

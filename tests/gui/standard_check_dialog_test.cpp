@@ -26,7 +26,7 @@ QString Text(const std::string& utf8) {
 }
 
 QString Number(double value) {
-  return std::isfinite(value) ? Text(FormatNumber(value)) : QStringLiteral("—");
+  return Text(ValueText(value));
 }
 
 // The working as the text box shows it: LF for CR LF.

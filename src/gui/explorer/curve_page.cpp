@@ -142,10 +142,10 @@ bool CurvePage::SelectField(std::string_view name) {
     ChooseField(fieldBox_, name);
   }
   field_ = field;
-  range_ = core::DefaultRange(field_->get(case_));
+  range_ = core::DefaultRange(*field_, field_->get(case_));
   fromEdit_->setText(FieldValueText(range_.low));
   toEdit_->setText(FieldValueText(range_.high));
-  const QString unit = CaptionOf(field_->name).unit;
+  const QString unit = CaptionOf(*field_).unit;
   rangeUnit_->setText(unit);
   valueUnit_->setText(unit);
   emit problem(QString());

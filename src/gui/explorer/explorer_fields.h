@@ -18,7 +18,7 @@ struct FieldCaption {
   QString unit;   // "mm"
 };
 
-FieldCaption CaptionOf(std::string_view fieldName);
+FieldCaption CaptionOf(const core::DesignField& field);
 
 // "B3 墙顶宽 (mm)", or the label alone when the field has no unit.
 QString CaptionWithUnit(const core::DesignField& field);
@@ -26,8 +26,7 @@ QString CaptionWithUnit(const core::DesignField& field);
 // "B3 = 1834.21 mm": a value as the explorer's messages and readouts show it.
 QString ValueWithUnit(const core::DesignField& field, double value);
 
-// A number for an axis or a readout: at most six significant digits, without
-// trailing zeros (1500, 0.35, 1.2e+07).
+// A number for an axis or a readout: core::ShortValueText.
 QString ShortNumber(double value);
 
 // Fills a combo box with the 25 fields in record order, a separator between

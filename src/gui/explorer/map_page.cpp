@@ -140,8 +140,8 @@ bool MapPage::SelectFields(std::string_view xName, std::string_view yName) {
   }
   plan_.xField = x;
   plan_.yField = y;
-  plan_.x = core::DefaultRange(x->get(case_));
-  plan_.y = core::DefaultRange(y->get(case_));
+  plan_.x = core::DefaultRange(*x, x->get(case_));
+  plan_.y = core::DefaultRange(*y, y->get(case_));
   xFrom_->setText(FieldValueText(plan_.x.low));
   xTo_->setText(FieldValueText(plan_.x.high));
   yFrom_->setText(FieldValueText(plan_.y.low));
@@ -159,7 +159,7 @@ void MapPage::OnFieldChosen(bool xAxis) {
   if (field == nullptr) {
     return;
   }
-  const core::ValueRange range = core::DefaultRange(field->get(case_));
+  const core::ValueRange range = core::DefaultRange(*field, field->get(case_));
   (xAxis ? plan_.xField : plan_.yField) = field;
   (xAxis ? plan_.x : plan_.y) = range;
   (xAxis ? xFrom_ : yFrom_)->setText(FieldValueText(range.low));

@@ -7,6 +7,7 @@
 #include "core/format_number.h"
 #include "gui/explorer/explorer_fields.h"
 #include "gui/explorer/explorer_style.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck::gui {
 namespace {
@@ -55,15 +56,7 @@ void ReadoutTable::SetFigures(const core::CalcParams& limits, const core::CheckF
   update();
 }
 
-QString ReadoutTable::FigureText(double value) {
-  if (std::isnan(value)) {
-    return QStringLiteral("—");
-  }
-  if (std::isinf(value)) {
-    return value > 0 ? QStringLiteral("∞") : QStringLiteral("−∞");
-  }
-  return QString::fromStdString(core::FormatNumber(value));
-}
+QString ReadoutTable::FigureText(double value) { return ToQString(core::ValueText(value)); }
 
 QString ReadoutTable::CellText(int row, core::CheckMethod method) const {
   const core::CheckFigures& f = figures(method);

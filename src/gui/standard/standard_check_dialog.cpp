@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/calculation.h"
 #include "core/format_number.h"
@@ -23,48 +24,6 @@
 namespace wallcheck::gui {
 namespace {
 
-// One compared value: the report's working value, the factor that brings it
-// into the standard check's unit, and the standard check's value.
-struct ComparedValue {
-  const char* quantity;
-  double core::CalcValues::*report;
-  double toStandardUnit;
-  double core::StandardCheck::*standard;
-  const char* unit;
-};
-
-constexpr ComparedValue kComparedValues[] = {
-    {"α", &core::CalcValues::alpha, 1, &core::StandardCheck::alpha, "度"},
-    {"Ka", &core::CalcValues::Ka, 1, &core::StandardCheck::Ka, ""},
-    {"Ea", &core::CalcValues::Ea, 1, &core::StandardCheck::Ea, "kN/m"},
-    {"z", &core::CalcValues::z, 0.001, &core::StandardCheck::z, "m(计算书为mm,已换算)"},
-    {"Eax", &core::CalcValues::Eax, 1, &core::StandardCheck::Eax, "kN/m"},
-    {"Eaz", &core::CalcValues::Eaz, 1, &core::StandardCheck::Eaz, "kN/m"},
-    {"Kt", &core::CalcValues::Kt, 1, &core::StandardCheck::Kt, ""},
-    {"Ks", &core::CalcValues::Ks, 1, &core::StandardCheck::Ks, ""},
-    {"e", &core::CalcValues::e, 0.001, &core::StandardCheck::e, "m(计算书为mm,已换算)"},
-    {"Pkmax", &core::CalcValues::Pkmax, 1, &core::StandardCheck::pkmax, "kPa(=kN/m2)"},
-    {"Pkmin", &core::CalcValues::Pkmin, 1, &core::StandardCheck::pkmin, "kPa(=kN/m2)"},
-    {"要求fa", &core::CalcValues::fa, 1, &core::StandardCheck::fa_required, "kPa(=kN/m2)"},
-};
-
-struct ComparedVerdict {
-  const char* quantity;
-  bool core::CalcValues::*report;
-  bool core::StandardCheck::*standard;
-};
-
-constexpr ComparedVerdict kComparedVerdicts[] = {
-    {"抗倾覆稳定性", &core::CalcValues::overturningOk, &core::StandardCheck::overturningOk},
-    {"抗滑移稳定性", &core::CalcValues::slidingOk, &core::StandardCheck::slidingOk},
-    {"偏心距", &core::CalcValues::eccentricityOk, &core::StandardCheck::eccentricityOk},
-};
-
-// As the report prints a number; "—" where there is no finite value.
-QString NumberText(double value) {
-  return std::isfinite(value) ? ToQString(core::FormatNumber(value)) : QStringLiteral("—");
-}
-
 QTableWidgetItem* Cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -72,7 +31,7 @@ QTableWidgetItem* Cell(const QString& text) {
 }
 
 QTableWidgetItem* NumberCell(double value) {
-  QTableWidgetItem* item = Cell(NumberText(value));
+  QTableWidgetItem* item = Cell(ToQString(core::ValueText(value)));
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
@@ -158,23 +117,32 @@ void StandardCheckDialog::FillTable(const core::WallState& state) {
   std::string working;
   const core::StandardCheck standard = core::CheckStandard(state.designCase(), &working);
 
-  const int rows = static_cast<int>(std::size(kComparedValues) + std::size(kComparedVerdicts));
+  // The values the report has too, then the verdicts.
+  std::vector<const core::StandardValueField*> compared;
+  for (const core::StandardValueField& value : core::StandardValueFields()) {
+    if (value.report.member != nullptr) {
+      compared.push_back(&value);
+    }
+  }
+  const int rows = static_cast<int>(compared.size() + core::StandardVerdictFields().size());
   table_->setRowCount(rows);
   int row = 0;
-  for (const ComparedValue& value : kComparedValues) {
-    table_->setItem(row, kQuantityColumn, Cell(QString::fromUtf8(value.quantity)));
-    table_->setItem(row, kReportColumn, NumberCell(report.*value.report * value.toStandardUnit));
+  for (const core::StandardValueField* value : compared) {
+    const core::ReportCounterpart& counterpart = value->report;
+    table_->setItem(row, kQuantityColumn, Cell(ToQString(counterpart.symbol)));
+    table_->setItem(row, kReportColumn,
+                    NumberCell(report.*counterpart.member * counterpart.toStandardUnit));
     table_->setItem(
         row, kStandardColumn,
-        standard.applicable ? NumberCell(standard.*value.standard) : NumberCell(std::nan("")));
-    table_->setItem(row, kUnitColumn, Cell(QString::fromUtf8(value.unit)));
+        standard.applicable ? NumberCell(standard.*value->member) : NumberCell(std::nan("")));
+    table_->setItem(row, kUnitColumn, Cell(ToQString(counterpart.unit)));
     ++row;
   }
-  for (const ComparedVerdict& verdict : kComparedVerdicts) {
-    table_->setItem(row, kQuantityColumn, Cell(QString::fromUtf8(verdict.quantity)));
+  for (const core::StandardVerdictField& verdict : core::StandardVerdictFields()) {
+    table_->setItem(row, kQuantityColumn, Cell(ToQString(verdict.label)));
     table_->setItem(row, kReportColumn, VerdictCell(report.*verdict.report));
     table_->setItem(row, kStandardColumn,
-                    standard.applicable ? VerdictCell(standard.*verdict.standard)
+                    standard.applicable ? VerdictCell(standard.*verdict.member)
                                         : Cell(QStringLiteral("不适用")));
     table_->setItem(row, kUnitColumn, Cell(QString()));
     ++row;
