@@ -216,35 +216,6 @@ const char* NotFinite(const WallBodyCheck& r) {
 
 bool OnTableColumn(double slenderness) { return slenderness < 4 || std::fmod(slenderness, 2) == 0; }
 
-void AddNotes(const WallBodyMaterial& m, WallBodyCheck& r) {
-  if (r.material == BodyMaterialKind::kPlainConcrete) {
-    r.notes.push_back("l0=2H(墙身按上端自由的悬臂,D.1.3),H取墙顶至截面中心的高度。");
-    if (std::isnan(r.phi)) {
-      r.notes.push_back(Join({"l0/h=", FormatNumber(r.slenderness),
-                              ">30,超出表D.2.1:无稳定系数φ,受压承载力无法验证,按不满足计。"}));
-    } else if (!OnTableColumn(r.slenderness)) {
-      r.notes.push_back("φ按表D.2.1相邻两列线性插值。");
-    }
-    if (!(r.Ac > 0)) {
-      r.notes.push_back("合力作用点不在截面以内(h-2|e|≤0):受压承载力取0。");
-    }
-    r.notes.push_back("附录D无素混凝土受剪的规定,不作受剪验算。");
-    return;
-  }
-  r.notes.push_back("H0=2H(上端自由,5.1.3注),H取墙顶至截面中心的高度。");
-  r.notes.push_back(Join({"φ按附录D.0.1的公式计算(不查表),砂浆系数α=", Shortest(m.mortarAlpha),
-                          "由使用者按砂浆强度等级给定。"}));
-  if (r.gammaA != 1) {
-    r.notes.push_back(Join({"截面面积A=", FormatNumber(r.A),
-                            " m2<0.3 m2,f与fv乘以γa=A+0.7=", FormatNumber(r.gammaA), "(3.2.3)。"}));
-  }
-  if (!(r.h - 2 * std::abs(r.e) > 0)) {
-    r.notes.push_back("合力作用点不在截面以内(h-2|e|≤0):受压承载力取0。");
-  }
-  r.notes.push_back(Join({"受剪修正系数α=", FormatNumber(m.shearAlpha),
-                          "由使用者给定(5.5.1只列出砖与混凝土砌块的值)。"}));
-}
-
 void WriteForces(const WallBodyMaterial& m, const WallBodyCheck& r, WorkingLines& out) {
   out.Line("h=", N{r.h}, " m(截面厚度),H=", N{r.H}, " m(墙顶至截面中心)\r\n");
   out.Line("N=", N{r.N}, " kN/m,V=", N{r.V}, " kN/m,e=", N{r.e}, " m(正值偏向墙前)\r\n");
@@ -339,6 +310,40 @@ void WriteMasonry(const WallBodyMaterial& m, const WallBodyCheck& r, WorkingLine
 
 }  // namespace
 
+std::vector<std::string> WallBodyNotes(const WallBodyCheck& r, const WallBodyMaterial& m) {
+  std::vector<std::string> notes;
+  if (!r.applicable) {
+    return notes;
+  }
+  if (r.material == BodyMaterialKind::kPlainConcrete) {
+    notes.push_back("l0=2H(墙身按上端自由的悬臂,D.1.3),H取墙顶至截面中心的高度。");
+    if (std::isnan(r.phi)) {
+      notes.push_back(Join({"l0/h=", FormatNumber(r.slenderness),
+                            ">30,超出表D.2.1:无稳定系数φ,受压承载力无法验证,按不满足计。"}));
+    } else if (!OnTableColumn(r.slenderness)) {
+      notes.push_back("φ按表D.2.1相邻两列线性插值。");
+    }
+    if (!(r.Ac > 0)) {
+      notes.push_back("合力作用点不在截面以内(h-2|e|≤0):受压承载力取0。");
+    }
+    notes.push_back("附录D无素混凝土受剪的规定,不作受剪验算。");
+    return notes;
+  }
+  notes.push_back("H0=2H(上端自由,5.1.3注),H取墙顶至截面中心的高度。");
+  notes.push_back(Join({"φ按附录D.0.1的公式计算(不查表),砂浆系数α=", Shortest(m.mortarAlpha),
+                        "由使用者按砂浆强度等级给定。"}));
+  if (r.gammaA != 1) {
+    notes.push_back(Join({"截面面积A=", FormatNumber(r.A),
+                          " m2<0.3 m2,f与fv乘以γa=A+0.7=", FormatNumber(r.gammaA), "(3.2.3)。"}));
+  }
+  if (!(r.h - 2 * std::abs(r.e) > 0)) {
+    notes.push_back("合力作用点不在截面以内(h-2|e|≤0):受压承载力取0。");
+  }
+  notes.push_back(Join({"受剪修正系数α=", FormatNumber(m.shearAlpha),
+                        "由使用者给定(5.5.1只列出砖与混凝土砌块的值)。"}));
+  return notes;
+}
+
 bool WallBodyCheck::AllPass() const {
   if (!applicable) {
     return false;
@@ -400,7 +405,9 @@ WallBodyCheck CheckWallBody(const WallBodySection& section, const WallBodyMateri
     return result;
   }
   result.applicable = true;
-  AddNotes(material, result);
+  if (text == nullptr) {
+    return result;  // the working formats α whole, which a values-only run must not pay for
+  }
   if (result.material == BodyMaterialKind::kStoneMasonry) {
     WriteMasonry(material, result, out);
   } else {

@@ -119,10 +119,6 @@ struct WallBodyCheck {
   double sigma0 = 0;  // MPa, Nd/A capped at 0.8·fd
   double mu = 0;      // μ of 5.5.1
 
-  // What the reader must know of this section (the code's open choices that
-  // touched it, a resultant outside, no φ), one sentence each, Chinese.
-  std::vector<std::string> notes;
-
   bool AllPass() const;
 };
 
@@ -137,6 +133,13 @@ std::span<const WallBodyValueField> WallBodyValueFields();
 
 // 满足, 不满足, 不验算 or 无法验证 (the working's words for a verdict).
 std::string_view BodyVerdictText(BodyVerdict verdict);
+
+// What the reader must know of a checked section (the codes' open choices
+// that touched it, a resultant outside, no φ), one sentence each, Chinese;
+// none for a section outside the method (its reason says why). Built on
+// request, so that a values-only check allocates nothing.
+std::vector<std::string> WallBodyNotes(const WallBodyCheck& check,
+                                       const WallBodyMaterial& material);
 
 // The check of one section. With `text` not null, appends the step-by-step
 // working in the report's style (three decimals cut off, CR LF, each formula

@@ -409,6 +409,32 @@ TEST(WallBodyCheck, InputOutsideTheMethodIsRefusedWithAReason) {
   EXPECT_TRUE(CheckWallBody({1, 4, 200, 50, 0.1}, masonry).applicable);
 }
 
+TEST(WallBodyCheck, NotesNameTheOpenChoicesThatTouchedTheSection) {
+  const auto notes = [](const WallBodySection& section, const WallBodyMaterial& m) {
+    std::string all;
+    for (const std::string& note : WallBodyNotes(CheckWallBody(section, m), m)) {
+      all += note + "|";
+    }
+    return all;
+  };
+  const WallBodyMaterial concrete = Concrete(9.6, 1.10, 1, 1.35);
+  const std::string book = notes(kBookSection, kBookConcrete);
+  EXPECT_TRUE(Contains(book, "l0=2H")) << book;
+  EXPECT_TRUE(Contains(book, "附录D无素混凝土受剪的规定")) << book;
+  EXPECT_FALSE(Contains(book, "插值")) << book;  // l0/h < 4 reads no column
+  EXPECT_TRUE(Contains(notes({1.2, 7.5, 300, 80, -0.4}, concrete), "线性插值"));
+  EXPECT_TRUE(Contains(notes({0.5, 8, 100, 20, 0.2}, concrete), ">30"));
+  EXPECT_TRUE(Contains(notes({1.0, 1, 50, 10, 0.55}, concrete), "受压承载力取0"));
+
+  const std::string thin = notes({0.25, 1.0, 40, 12, 0.05}, Masonry(1, 1.35));
+  EXPECT_TRUE(Contains(thin, "H0=2H")) << thin;
+  EXPECT_TRUE(Contains(thin, "α=0.0015")) << thin;
+  EXPECT_TRUE(Contains(thin, "γa=A+0.7=0.950")) << thin;
+  EXPECT_TRUE(Contains(thin, "受剪修正系数α=0.640")) << thin;
+  EXPECT_FALSE(Contains(notes({1.0, 4, 200, 50, 0.1}, Masonry(1, 1.35)), "γa")) << "A = 1 m²";
+  EXPECT_EQ(notes({0, 4, 200, 50, 0.1}, concrete), "");  // outside the method
+}
+
 // --- The working -------------------------------------------------------------
 
 TEST(WallBodyWorking, ShowsEachStepWithItsClauseInTheReportStyle) {
