@@ -189,7 +189,7 @@ void CheckMasonry(const WallBodyMaterial& m, WallBodyCheck& r) {
 // The first working value that is not finite where it should be, when one
 // is: finite input can still overflow.
 const char* NotFinite(const WallBodyCheck& r) {
-  const bool withPhi = !std::isnan(r.phi);
+  const bool withPhi = r.material == BodyMaterialKind::kStoneMasonry || !std::isnan(r.phi);
   const bool withCrack = r.crack == BodyVerdict::kPass || r.crack == BodyVerdict::kFail;
   const std::pair<const char*, double> values[] = {
       {"Nd", r.Nd},
@@ -199,6 +199,7 @@ const char* NotFinite(const WallBodyCheck& r) {
       {"受压承载力", withPhi ? r.compressionResistance : 0},
       {"抗裂承载力", withCrack ? r.crackResistance : 0},
       {"受剪承载力", r.shearResistance},
+      {"A'c", r.Ac},
       {"fcc", r.fcc},
       {"fct", r.fct},
       {"fd", r.fd},
