@@ -37,7 +37,7 @@
 // finite; h ≤ 0; H < 0; N < 0 (a section in tension: both methods are for a
 // compressed section); wallMaterial neither 0 nor 1; gamma0 or loadFactor ≤ 0;
 // for concrete fc or ft ≤ 0; for masonry f, fv or gammaBeta ≤ 0, mortarAlpha
-// or shearAlpha < 0.
+// or shearAlpha < 0; a working value that overflows.
 namespace wallcheck::core {
 
 // The material and the factors, as the engineer accepts them. Strengths are

@@ -41,7 +41,7 @@ double DesignForce(double characteristic, double gamma0, double loadFactor);
 // A rectangular section of thickness h (m) per metre run; y0′ = h/2, the
 // distance from the centre to the more compressed face.
 
-// fcc = 0.85·fc and fct = 0.55·ft (D.1.1): the design strengths of plain
+// fcc = 0.85·fc and fct = 0.55·ft (Appendix D): the design strengths of plain
 // concrete from those of table 4.1.4, MPa.
 inline constexpr double kPlainCompressionFactor = 0.85;
 inline constexpr double kPlainTensionFactor = 0.55;
