@@ -24,6 +24,8 @@
 #include "core/format_number.h"
 #include "core/standard_check.h"
 #include "core/standard_formulas.h"
+#include "core/wall_body.h"
+#include "core/wall_body_formulas.h"
 
 namespace {
 
@@ -138,6 +140,62 @@ std::vector<Row> PublishedRows() {
   return rows;
 }
 
+// The wall-body strength's examples, through its own building blocks.
+std::vector<Row> WallBodyRows() {
+  std::vector<Row> rows;
+  const auto add = [&rows](std::string example, std::string quantity, std::string source,
+                           double published, int decimals, double ours) {
+    rows.push_back({std::move(example), std::move(quantity), std::move(source), published, decimals,
+                    false, ours});
+  };
+
+  // Plain concrete at the base of a calculation book's wall; the book's
+  // combination is the characteristic one (loadFactor 1.0). It prints no H:
+  // any H below 9.6 m gives l0/h < 4.
+  {
+    WallBodyMaterial concrete;
+    concrete.fc = 11.9;
+    concrete.ft = 1.27;
+    concrete.gamma0 = 1.1;
+    concrete.loadFactor = 1.0;
+    const WallBodyCheck r = CheckWallBody({4.8, 8.0, 771.110, 0, 0.539}, concrete);
+    const std::string example =
+        "Plain concrete C25, section 4.8 m, N 771.110 kN/m, e 0.539 m, γ0 1.1, loadFactor 1.0";
+    add(example, "0.45·y0′, m", "GB 50010 D.2.2, the crack check's threshold [B]", 1.080, 3,
+        r.crackThreshold);
+    add(example, "0.9·y0′, m", "GB 50010 D.2.1, the eccentricity limit [B]", 2.160, 3, r.eLimit);
+    add(example, "A′c, m²", "GB 50010 D.2.1, (h − 2e)·1 m [B]", 3.722, 3, r.Ac);
+    add(example, "γ0·N, kN/m", "γ0·loadFactor·N [B]", 848.221, 3, r.Nd);
+    add(example, "φ", "GB 50010 table D.2.1, l0/h < 4 (H not printed: any H < 9.6 m) [B]", 1.00, 2,
+        r.phi);
+    add(example, "φ·fcc·A′c, kN/m",
+        "GB 50010 D.2.1, fcc = 0.85·fc; the book prints 37 649.223 from its unrounded e [B]", 37648,
+        0, r.compressionResistance);
+  }
+
+  // The masonry φ by the formulas of GB 50003-2011 Appendix D.0.1, M5 mortar.
+  add("Masonry, β 22.5, e/h 0.05, M5 (α 0.0015)", "φ",
+      "GB 50003 D.0.1 formulas (0.4782); table D.0.1-1 prints 0.48 [G]", 0.48, 2,
+      body::MasonryInfluenceFactor(22.5, 0.05, 0.0015));
+  add("Masonry, β 13.75, e/h 0.042, M5 (α 0.0015)", "φ", "GB 50003 D.0.1 formulas [T]", 0.685, 3,
+      body::MasonryInfluenceFactor(13.75, 0.042, 0.0015));
+
+  // Shear of a brick pier; its A is the pier's, not a metre run of wall.
+  {
+    const double A = 0.49 * 0.37;
+    const double gammaA = body::MasonryAreaFactor(A);
+    const body::MasonryShear s =
+        body::MasonryShearOf(30, A, gammaA * 1.5, gammaA * 0.11, 0.64, 1.35);
+    const std::string example =
+        "Brick pier 490×370 mm, MU10/M5, f 1.5, fv 0.11 MPa, design N 30 kN, α 0.64";
+    add(example, "γa", "GB 50003 3.2.3, A = 0.1813 m² < 0.3 m² [E]", 0.8813, 4, gammaA);
+    add(example, "μ", "GB 50003 5.5.1, permanent load governing (1.35) [E]", 0.222, 3, s.mu);
+    add(example, "(fv + α·μ·σ0)·A, kN", "GB 50003 5.5.1, f and fv times γa [E]", 21.84, 2,
+        s.resistance);
+  }
+  return rows;
+}
+
 // The defaults by both methods, in the standard's units.
 std::string DefaultsTable() {
   const DesignCase defaults;
@@ -218,6 +276,26 @@ std::string Document() {
       "into metres; the standard check's by GB 50007-2011 from the same design case.\n"
       "\n";
   text += DefaultsTable();
+  text +=
+      "\n"
+      "## Wall-body strength (墙身截面强度)\n"
+      "\n"
+      "Each example is computed with the building blocks of the wall-body check\n"
+      "(`core/wall_body_formulas.h`, and `core/wall_body.h` for a whole section), in\n"
+      "the same format as above. Plain concrete by GB 50010-2010 (混凝土结构设计规范)\n"
+      "Appendix D: D.2.1 the eccentricity limit 0.9·y0′ and Nd ≤ φ·fcc·A′c with table\n"
+      "D.2.1's φ, D.2.2 the crack check from 0.45·y0′. Stone masonry by GB 50003-2011\n"
+      "(砌体结构设计规范): 3.2.3 γa, Appendix D.0.1 φ, 5.5.1 the shear under compression.\n"
+      "[B] a published calculation book of a gravity wall, its chapter 墙身截面强度.\n"
+      "[G] the table of GB 50003-2011 named in the row. [E] a published exam solution.\n"
+      "As for [T], the figures were supplied as published check values with the\n"
+      "requirements of this check; the book and page were not recorded.\n"
+      "\n"
+      "| Example | Quantity | Source | Published or closed form | Ours | Difference |\n"
+      "|---|---|---|---|---|---|\n";
+  for (const Row& row : WallBodyRows()) {
+    text += RowText(row);
+  }
   return text;
 }
 
