@@ -22,8 +22,6 @@ namespace {
 // Not the inverse of DEG2RAD; every printed angle depends on both.
 double ToDegrees(double radians) { return radians * 180 / 3.1415926; }
 
-constexpr double kWaterUnitWeight = 9.8;  // kN/m3
-
 constexpr CalcValueField kValueFields[] = {
     {"x0", &CalcValues::x0},       {"S", &CalcValues::S},           {"b", &CalcValues::b},
     {"h", &CalcValues::h},         {"r", &CalcValues::r},           {"eta", &CalcValues::eta},

@@ -14,6 +14,10 @@ namespace wallcheck::core {
 // angle-dependent result of the report depends on it.
 inline constexpr double DEG2RAD = 3.14 / 180;
 
+// The unit weight of water, kN/m3, that both the report and the standard
+// check take.
+inline constexpr double kWaterUnitWeight = 9.8;
+
 // A value a field may take, when it takes only some, with what it means.
 struct FieldChoice {
   double value;
@@ -55,7 +59,7 @@ inline constexpr ExploreRule NotExplored{};
 
 // The input values of one design case, starting at the built-in defaults.
 struct DesignCase {
-#define DESIGN_GROUP(Type, member) Type member;
+#define DESIGN_GROUP(Type, member) Type member{};
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"

@@ -13,6 +13,20 @@ std::string Label(const char* name, double value) { return name + ("=" + FieldTe
 
 }  // namespace
 
+SectionCorners SectionCornersOf(const WallSection& w) {
+  const double Bs = w.B1 + w.B2 + w.B3 + w.B4;
+  const double Hs = w.H1 + w.H2 + w.H3 + w.H4 + w.H5;
+  const double Hu = w.H3 + w.H4 + w.H5;  // the front face above the toe
+  return {.A = {w.B1 + w.B2, 0},
+          .B = {w.B1 + w.B2 + w.B3, 0},
+          .C = {Bs, Hs},
+          .D = {0, w.H2 + w.H3 + w.H4 + w.H5},
+          .E = {0, Hu},
+          .F = {w.B1, Hu},
+          .G = {w.B2 * w.H3 / Hu + w.B1, w.H4 + w.H5},
+          .Q = {Bs - w.B4 / Hs * (Hs - w.H5), w.H5}};
+}
+
 std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
   const WallSection& w = section;
   const double values[] = {w.B1, w.B2, w.B3, w.B4,   w.H1,       w.H2,
@@ -34,11 +48,13 @@ std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
   const auto baseD = [&](double x) { return Hd + w.H1 * x / Bs; };
 
   SectionDrawing drawing;
-  const double xA = w.B1 + w.B2;
-  const double xB = xA + w.B3;
-  drawing.outline = {{{xA, 0}, {xB, 0}, {Bs, Hs}, {0, Hd}, {0, Hf}, {w.B1, Hf}}};
-  drawing.ground = {frontX(w.H4 + w.H5), w.H4 + w.H5};
-  drawing.fill = {Bs - (w.B4 / Hs) * (Hs - w.H5), w.H5};
+  const SectionCorners corners = SectionCornersOf(w);
+  drawing.outline = {corners.A, corners.B, corners.C, corners.D, corners.E, corners.F};
+  // A front face of no height meets the ground at F.
+  drawing.ground = Hf != 0 ? corners.G : SectionPoint{w.B1, w.H4 + w.H5};
+  drawing.fill = corners.Q;
+  const double xA = corners.A.x;
+  const double xB = corners.B.x;
   drawing.beta = w.beta;
   drawing.betaLabel = "β=" + FieldText(w.beta) + "°";
   drawing.elevationLabel = "H=" + FieldText(w.elevation) + " m";

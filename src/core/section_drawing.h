@@ -17,6 +17,20 @@ struct SectionPoint {
   double d = 0;
 };
 
+// The corners of the section's hexagon and the two points where the ground
+// meets it, in mm (see SectionDrawing for where each lies), computed in the
+// panel sketch's operand order so that every picture of the section, the
+// sketch's pixels included, starts from the same doubles:
+//   G = (B2·H3/(H3+H4+H5) + B1, H4+H5)
+//   Q = (Bs − B4/Hs·(Hs − H5), H5)
+// G is not finite when the front face has no height (H3+H4+H5 = 0).
+struct SectionCorners {
+  SectionPoint A, B, C, D, E, F;
+  SectionPoint G;  // front ground meets the front face
+  SectionPoint Q;  // fill surface meets the back face
+};
+SectionCorners SectionCornersOf(const WallSection& section);
+
 // One chain of dimensions: ticks along a line (x for a horizontal chain, d for
 // a vertical one), the point across the chain where each tick's extension line
 // starts on the section (d, respectively x), and one label per span between

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/format_number.h"
+#include "core/section_drawing.h"
 #include "core/wall_state.h"
 
 namespace wallcheck::core {
@@ -119,15 +120,16 @@ void DrawSection(const WallSection& section, SketchCanvas& canvas) {
   // x in mm from the front edge of the toe, d in mm down from the crest.
   const auto at = [&](double x, double d) { return Pixel{ox + T(x * s), oy + T(d * s)}; };
 
-  const double Hu = w.H3 + w.H4 + w.H5;  // front face above the toe
-  const Pixel A = at(w.B1 + w.B2, 0);
-  const Pixel B = at(w.B1 + w.B2 + w.B3, 0);
-  const Pixel C = at(Bs, Hs);
-  const Pixel D = at(0, w.H2 + w.H3 + w.H4 + w.H5);
-  const Pixel E = at(0, Hu);
-  const Pixel F = at(w.B1, Hu);
-  const Pixel G = at(w.B2 * w.H3 / Hu + w.B1, w.H4 + w.H5);  // front face at ground level
-  const Pixel Q = at(Bs - w.B4 / Hs * (Hs - w.H5), w.H5);    // back face at the fill surface
+  const SectionCorners corners = SectionCornersOf(w);
+  const auto pixel = [&](SectionPoint p) { return at(p.x, p.d); };
+  const Pixel A = pixel(corners.A);
+  const Pixel B = pixel(corners.B);
+  const Pixel C = pixel(corners.C);
+  const Pixel D = pixel(corners.D);
+  const Pixel E = pixel(corners.E);
+  const Pixel F = pixel(corners.F);
+  const Pixel G = pixel(corners.G);  // front face at ground level
+  const Pixel Q = pixel(corners.Q);  // back face at the fill surface
 
   const auto segment = [&](Pixel from, Pixel to) {
     PlotSegment64(canvas, from.x, from.y, to.x, to.y);

@@ -12,7 +12,6 @@
 namespace wallcheck::core::gb50007 {
 
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-inline constexpr double kWaterUnitWeight = 9.8;  // kN/m3
 
 inline double Radians(double degrees) { return degrees * kRadiansPerDegree; }
 inline double Degrees(double radians) { return radians / kRadiansPerDegree; }

@@ -7,13 +7,14 @@
 #include <cmath>
 
 #include "core/design_explorer.h"
+#include "core/section_drawing.h"
 #include "gui/explorer/explorer_style.h"
 
 namespace wallcheck::gui {
 namespace {
 
-// Corners of the section in mm: x from the front edge of the toe towards the
-// fill, d downwards from the top of the wall.
+// The section's corners in mm: x from the front edge of the toe towards the
+// fill, y downwards from the top of the wall.
 struct SectionPoints {
   QPointF A, B, C, D, E, F;  // outline, crest to heel to toe
   QPointF G;                 // front face at the level of the front ground
@@ -21,19 +22,10 @@ struct SectionPoints {
 };
 
 SectionPoints PointsOf(const core::WallSection& s) {
-  const double bs = ((s.B1 + s.B2) + s.B3) + s.B4;
-  const double hs = (((s.H1 + s.H2) + s.H3) + s.H4) + s.H5;
-  const double above = s.H3 + s.H4 + s.H5;
-  SectionPoints p;
-  p.A = {s.B1 + s.B2, 0};
-  p.B = {s.B1 + s.B2 + s.B3, 0};
-  p.C = {bs, hs};
-  p.D = {0, s.H2 + above};
-  p.E = {0, above};
-  p.F = {s.B1, above};
-  p.G = {(s.B2 * s.H3) / above + s.B1, s.H4 + s.H5};
-  p.Q = {bs - (s.B4 / hs) * (hs - s.H5), s.H5};
-  return p;
+  const core::SectionCorners c = core::SectionCornersOf(s);
+  const auto point = [](core::SectionPoint p) { return QPointF(p.x, p.d); };
+  return {point(c.A), point(c.B), point(c.C), point(c.D),
+          point(c.E), point(c.F), point(c.G), point(c.Q)};
 }
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }

@@ -30,23 +30,21 @@ QGroupBox* AddBox(const QString& title, QVBoxLayout* layout, QWidget* parent) {
   return box;
 }
 
-QLineEdit* AddRow(QGroupBox* box, const QString& label, const char* name, QWidget* beside) {
+void PlaceRow(QGroupBox* box, const QString& label, QLineEdit* edit, QWidget* beside) {
   auto* grid = static_cast<QGridLayout*>(box->layout());
   const int row = grid->rowCount() - (grid->count() == 0 ? 1 : 0);
-  QLineEdit* edit = MakeNumberEdit(name, box);
   edit->setFixedWidth(kFieldWidth);
   grid->addWidget(new QLabel(label, box), row, 0);
   grid->addWidget(edit, row, 1);
   if (beside != nullptr) {
     grid->addWidget(beside, row, 2);
   }
-  return edit;
 }
 
 }  // namespace
 
 CParamDlg::CParamDlg(const core::CalcParams& values, TableSelector& tableSelector, QWidget* parent)
-    : NumberForm(parent), values_(values), tableSelector_(tableSelector) {
+    : NumberForm(core::DesignCase{.calcParams = values}, parent), tableSelector_(tableSelector) {
   setWindowTitle(QStringLiteral("计算参数"));
   setFont(HeitiFont());
 
@@ -60,23 +58,30 @@ CParamDlg::CParamDlg(const core::CalcParams& values, TableSelector& tableSelecto
   queryDelta->setFixedWidth(kBesideWidth);
   queryMu->setFixedWidth(kBesideWidth);
 
+  // The rows in exchange order, top to bottom; their words are the form's own,
+  // as the report's parameter block prints them.
   QGroupBox* soil = AddBox(QStringLiteral("土参数"), layout, this);
-  QLineEdit* deltaRatio =
-      AddRow(soil, QStringLiteral("摩擦角（δ）/内摩擦角（Ψk）="), "deltaRatio", queryDelta);
-  QLineEdit* mu = AddRow(soil, QStringLiteral("土对挡土墙基底的摩擦系数(μ)="), "mu", queryMu);
+  QLineEdit* deltaRatio = AddNumberEdit("deltaRatio", soil);
+  PlaceRow(soil, QStringLiteral("摩擦角（δ）/内摩擦角（Ψk）="), deltaRatio, queryDelta);
+  QLineEdit* mu = AddNumberEdit("mu", soil);
+  PlaceRow(soil, QStringLiteral("土对挡土墙基底的摩擦系数(μ)="), mu, queryMu);
 
   QGroupBox* limits = AddBox(QStringLiteral("计算限值"), layout, this);
-  QLineEdit* Ksm = AddRow(limits, QStringLiteral("抗滑移稳定性限值 Ksm = "), "Ksm", nullptr);
-  QLineEdit* Ktm = AddRow(limits, QStringLiteral("抗倾覆稳定性限值 Ktm = "), "Ktm", nullptr);
-  QLineEdit* eccentricity = AddRow(limits, QStringLiteral("基底合力偏心距 / 基础宽度 限值= "),
-                                   "eccentricityLimit", nullptr);
+  QLineEdit* Ksm = AddNumberEdit("Ksm", limits);
+  PlaceRow(limits, QStringLiteral("抗滑移稳定性限值 Ksm = "), Ksm, nullptr);
+  QLineEdit* Ktm = AddNumberEdit("Ktm", limits);
+  PlaceRow(limits, QStringLiteral("抗倾覆稳定性限值 Ktm = "), Ktm, nullptr);
+  QLineEdit* eccentricity = AddNumberEdit("eccentricityLimit", limits);
+  PlaceRow(limits, QStringLiteral("基底合力偏心距 / 基础宽度 限值= "), eccentricity, nullptr);
 
   QGroupBox* load = AddBox(QStringLiteral("地面荷载"), layout, this);
-  QLineEdit* q = AddRow(load, QStringLiteral("荷载 q ="), "q", new QLabel(QStringLiteral("kN/m2")));
+  QLineEdit* q = AddNumberEdit("q", load);
+  PlaceRow(load, QStringLiteral("荷载 q ="), q, new QLabel(FieldUnit("q")));
 
   QGroupBox* material = AddBox(QStringLiteral("材料容重"), layout, this);
-  QLineEdit* wallUnitWeight = AddRow(material, QStringLiteral("挡土墙材料容重"), "wallUnitWeight",
-                                     new QLabel(QStringLiteral("kN/m3")));
+  QLineEdit* wallUnitWeight = AddNumberEdit("wallUnitWeight", material);
+  PlaceRow(material, QStringLiteral("挡土墙材料容重"), wallUnitWeight,
+           new QLabel(FieldUnit("wallUnitWeight")));
 
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch();
@@ -84,14 +89,6 @@ CParamDlg::CParamDlg(const core::CalcParams& values, TableSelector& tableSelecto
   buttonRow->addWidget(cancelButton());
   layout->addSpacing(4);
   layout->addLayout(buttonRow);
-
-  fields_ = {{{deltaRatio, &values_.deltaRatio},
-              {mu, &values_.mu},
-              {Ksm, &values_.Ksm},
-              {Ktm, &values_.Ktm},
-              {eccentricity, &values_.eccentricityLimit},
-              {q, &values_.q},
-              {wallUnitWeight, &values_.wallUnitWeight}}};
 
   connect(queryDelta, &QPushButton::clicked, this, &CParamDlg::OnQueryDelta);
   connect(queryMu, &QPushButton::clicked, this, &CParamDlg::OnQueryMu);
@@ -103,7 +100,7 @@ CParamDlg::CParamDlg(const core::CalcParams& values, TableSelector& tableSelecto
     setTabOrder(order[i - 1], order[i]);
   }
 
-  SetFields(fields_);
+  ShowValues();
   saveButton()->setFocus();
 }
 

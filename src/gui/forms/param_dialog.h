@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "core/design_case.h"
 #include "gui/forms/number_form.h"
 #include "gui/forms/table_selector.h"
@@ -18,7 +16,7 @@ class CParamDlg : public NumberForm {
   CParamDlg(const core::CalcParams& values, TableSelector& tableSelector,
             QWidget* parent = nullptr);
 
-  const core::CalcParams& values() const { return values_; }
+  const core::CalcParams& values() const { return working().calcParams; }
 
  public slots:
   void OnQueryDelta();
@@ -27,9 +25,7 @@ class CParamDlg : public NumberForm {
  private:
   void ShowTable(int selector);
 
-  core::CalcParams values_;
   TableSelector& tableSelector_;
-  std::array<NumberField, 7> fields_{};  // exchange order: the rows top to bottom
 };
 
 }  // namespace wallcheck::gui

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "gui/dialog_metrics.h"
 
@@ -36,7 +38,7 @@ QPixmap SectionDefinitionPicture() {
 }  // namespace
 
 CSectionDlg::CSectionDlg(const core::WallSection& values, QWidget* parent)
-    : NumberForm(parent), values_(values) {
+    : NumberForm(core::DesignCase{.wallSection = values}, parent) {
   setWindowTitle(QStringLiteral("截面信息(V1.0)"));
   setFont(HeitiFont());
 
@@ -53,47 +55,35 @@ CSectionDlg::CSectionDlg(const core::WallSection& values, QWidget* parent)
   black.setColor(QPalette::Window, Qt::black);
   picture->setPalette(black);
 
-  struct Cell {
-    const char* name;
-    QString label;
-    QString unit;
-    double* value;
-  };
-  // Grid order, two cells a row; differs from the exchange order only at the
-  // end, where beta stands beside H5 and the elevation has a box of its own.
-  const std::array<Cell, 10> cells{{
-      {"B1", QStringLiteral("B1="), QStringLiteral("mm"), &values_.B1},
-      {"B2", QStringLiteral("B2="), QStringLiteral("mm"), &values_.B2},
-      {"B3", QStringLiteral("B3="), QStringLiteral("mm"), &values_.B3},
-      {"B4", QStringLiteral("B4="), QStringLiteral("mm"), &values_.B4},
-      {"H1", QStringLiteral("H1="), QStringLiteral("mm"), &values_.H1},
-      {"H2", QStringLiteral("H2="), QStringLiteral("mm"), &values_.H2},
-      {"H3", QStringLiteral("H3="), QStringLiteral("mm"), &values_.H3},
-      {"H4", QStringLiteral("H4="), QStringLiteral("mm"), &values_.H4},
-      {"H5", QStringLiteral("H5="), QStringLiteral("mm"), &values_.H5},
-      {"beta", QStringLiteral("β="), QStringLiteral("度"), &values_.beta},
-  }};
-
   auto* geometry = new QGroupBox(QStringLiteral("几何数据"), this);
+  auto* level = new QGroupBox(QStringLiteral("标高"), this);
+
+  // The fields in exchange order: B1..B4, H1..H5, the elevation, beta.
+  std::vector<QLineEdit*> edits;
+  for (const char* name : {"B1", "B2", "B3", "B4", "H1", "H2", "H3", "H4", "H5"}) {
+    edits.push_back(AddNumberEdit(name, geometry));
+  }
+  QLineEdit* elevation = AddNumberEdit("elevation", level);
+  edits.push_back(AddNumberEdit("beta", geometry));
+
+  // Grid order, two cells a row: the dimensions, then beta beside H5; the
+  // elevation has a box of its own.
   auto* grid = new QGridLayout(geometry);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(4);
   grid->setColumnMinimumWidth(3, 12);
-  std::array<QLineEdit*, 10> edits{};
-  for (std::size_t i = 0; i < cells.size(); ++i) {
+  for (std::size_t i = 0; i < edits.size(); ++i) {
     const int row = static_cast<int>(i / 2);
     const int column = static_cast<int>(i % 2) * 4;
-    QLineEdit* edit = MakeNumberEdit(cells[i].name, geometry);
+    QLineEdit* edit = edits[i];
+    const std::string name = edit->objectName().toStdString();
     edit->setFixedWidth(72);
-    grid->addWidget(new QLabel(cells[i].label, geometry), row, column);
+    grid->addWidget(new QLabel(FieldSymbol(name) + QLatin1Char('='), geometry), row, column);
     grid->addWidget(edit, row, column + 1);
-    grid->addWidget(new QLabel(cells[i].unit, geometry), row, column + 2);
-    edits[i] = edit;
+    grid->addWidget(new QLabel(FieldUnit(name), geometry), row, column + 2);
   }
 
-  auto* level = new QGroupBox(QStringLiteral("标高"), this);
   auto* levelRow = new QHBoxLayout(level);
-  QLineEdit* elevation = MakeNumberEdit("elevation", level);
   elevation->setFixedWidth(120);
   levelRow->addWidget(new QLabel(QStringLiteral("H ="), level));
   levelRow->addWidget(elevation);
@@ -122,29 +112,18 @@ CSectionDlg::CSectionDlg(const core::WallSection& values, QWidget* parent)
   layout->addLayout(side);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  fields_ = {{{edits[0], &values_.B1},
-              {edits[1], &values_.B2},
-              {edits[2], &values_.B3},
-              {edits[3], &values_.B4},
-              {edits[4], &values_.H1},
-              {edits[5], &values_.H2},
-              {edits[6], &values_.H3},
-              {edits[7], &values_.H4},
-              {edits[8], &values_.H5},
-              {elevation, &values_.elevation},
-              {edits[9], &values_.beta}}};
-
   // The form opens on the save button, so that Enter takes the section as it
   // stands; the fields follow in exchange order.
   QWidget* previous = saveButton();
   setTabOrder(previous, cancelButton());
   previous = cancelButton();
-  for (const NumberField& field : fields_) {
-    setTabOrder(previous, field.edit);
-    previous = field.edit;
+  for (QLineEdit* edit : {edits[0], edits[1], edits[2], edits[3], edits[4], edits[5], edits[6],
+                          edits[7], edits[8], elevation, edits[9]}) {
+    setTabOrder(previous, edit);
+    previous = edit;
   }
 
-  SetFields(fields_);
+  ShowValues();
   saveButton()->setFocus();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "core/design_case.h"
 #include "gui/forms/number_form.h"
 
@@ -16,16 +14,11 @@ class CSectionDlg : public NumberForm {
  public:
   CSectionDlg(const core::WallSection& values, QWidget* parent = nullptr);
 
-  const core::WallSection& values() const { return values_; }
+  const core::WallSection& values() const { return working().wallSection; }
 
   // Width and height of the section definition picture, in pixels.
   static constexpr int kPictureWidth = 278;
   static constexpr int kPictureHeight = 307;
-
- private:
-  core::WallSection values_;
-  // Exchange order: B1..B4, H1..H5, elevation, beta.
-  std::array<NumberField, 11> fields_{};
 };
 
 }  // namespace wallcheck::gui

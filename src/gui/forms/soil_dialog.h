@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "core/design_case.h"
 #include "gui/forms/number_form.h"
 
@@ -15,11 +13,7 @@ class CSoilDlg : public NumberForm {
  public:
   CSoilDlg(const core::FillSoil& values, QWidget* parent = nullptr);
 
-  const core::FillSoil& values() const { return values_; }
-
- private:
-  core::FillSoil values_;
-  std::array<NumberField, 7> fields_{};  // exchange order: rows 1 to 7
+  const core::FillSoil& values() const { return working().fillSoil; }
 };
 
 }  // namespace wallcheck::gui
