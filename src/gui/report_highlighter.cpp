@@ -8,18 +8,6 @@
 
 namespace wallcheck::gui {
 
-QColor VerdictColour(core::Verdict verdict) {
-  switch (verdict) {
-    case core::Verdict::Pass:
-      return {0, 128, 0};
-    case core::Verdict::Fail:
-      return {200, 0, 0};
-    case core::Verdict::None:
-      break;
-  }
-  return {};
-}
-
 void ReportHighlighter::highlightBlock(const QString& text) {
   QTextCharFormat line;
   const core::Verdict verdict = core::LineVerdict(text.toStdString());

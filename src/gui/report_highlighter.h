@@ -3,12 +3,9 @@
 #include <QColor>
 #include <QSyntaxHighlighter>
 
-#include "core/report_verdict.h"
+#include "gui/verdict_palette.h"
 
 namespace wallcheck::gui {
-
-// The colour of a verdict line: green for 满足, red for 不满足.
-QColor VerdictColour(core::Verdict verdict);
 
 // Colours the verdict lines of the report box and keeps every character in
 // its columns (see report_columns.h); the text stays as it is.

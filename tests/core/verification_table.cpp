@@ -201,36 +201,21 @@ std::string DefaultsTable() {
   const DesignCase defaults;
   const CalcValues v = CalculateValues(defaults);
   const StandardCheck s = CheckStandard(defaults);
-  const auto number = [](double value) {
-    return std::isfinite(value) ? FormatNumber(value) : std::string("—");
-  };
-  const auto verdict = [](bool ok) { return std::string(ok ? "满足" : "不满足"); };
-  struct Line {
-    const char* quantity;
-    std::string report;
-    std::string standard;
-    const char* unit;
-  };
-  const Line lines[] = {
-      {"α", number(v.alpha), number(s.alpha), "degrees"},
-      {"Ka", number(v.Ka), number(s.Ka), "–"},
-      {"Ea", number(v.Ea), number(s.Ea), "kN/m"},
-      {"z", number(v.z / 1000), number(s.z), "m (the report's mm ÷ 1000)"},
-      {"Kt", number(v.Kt), number(s.Kt), "–"},
-      {"Ks", number(v.Ks), number(s.Ks), "–"},
-      {"e", number(v.e / 1000), number(s.e),
-       "m (the report's mm ÷ 1000, its e taken from x0 and never negative)"},
-      {"Pkmax", number(v.Pkmax), number(s.pkmax), "kPa"},
-      {"Pkmin", number(v.Pkmin), number(s.pkmin), "kPa"},
-      {"fa required", number(v.fa), number(s.fa_required), "kPa"},
-      {"overturning", verdict(v.overturningOk), verdict(s.overturningOk), ""},
-      {"sliding", verdict(v.slidingOk), verdict(s.slidingOk), ""},
-      {"eccentricity", verdict(v.eccentricityOk), verdict(s.eccentricityOk), ""},
-  };
   std::string text = "| Quantity | Report | Standard check | Unit |\n|---|---|---|---|\n";
-  for (const Line& line : lines) {
-    text += std::string("| ") + line.quantity + " | " + line.report + " | " + line.standard +
-            " | " + line.unit + " |\n";
+  // Every value the two methods share, as the standard check dialog sets
+  // them side by side, then their verdicts.
+  for (const StandardValueField& value : StandardValueFields()) {
+    const ReportCounterpart& report = value.report;
+    if (report.member != nullptr) {
+      text += "| " + std::string(report.symbol) + " | " +
+              ValueText(v.*report.member * report.toStandardUnit) + " | " +
+              ValueText(s.*value.member) + " | " + std::string(report.unit) + " |\n";
+    }
+  }
+  const auto verdict = [](bool ok) { return std::string(ok ? "满足" : "不满足"); };
+  for (const StandardVerdictField& field : StandardVerdictFields()) {
+    text += "| " + std::string(field.label) + " | " + verdict(v.*field.report) + " | " +
+            verdict(s.*field.member) + " |  |\n";
   }
   return text;
 }

@@ -12,6 +12,7 @@
 #include "core/format_number.h"
 #include "core/standard_check.h"
 #include "core/wall_state.h"
+#include "gui/verdict_palette.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
@@ -25,9 +26,7 @@ QString Text(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QString Number(double value) {
-  return Text(ValueText(value));
-}
+QString Number(double value) { return Text(ValueText(value)); }
 
 // The working as the text box shows it: LF for CR LF.
 QString ShownWorking(const DesignCase& designCase) {
@@ -82,46 +81,46 @@ class StandardCheckDialogTest : public QObject {
     const CalcValues v = CalculateValues(defaults);
     const StandardCheck s = CheckStandard(defaults);
     QVERIFY(s.applicable);
-    struct Expected {
-      const char* quantity;
-      QString report;
-      QString standard;
-      const char* unit;
-    };
-    // The report's mm become m; everything else is in the same unit.
-    const Expected rows[] = {
-        {"α", Number(v.alpha), Number(s.alpha), "度"},
-        {"Ka", Number(v.Ka), Number(s.Ka), ""},
-        {"Ea", Number(v.Ea), Number(s.Ea), "kN/m"},
-        {"z", Number(v.z / 1000), Number(s.z), "m(计算书为mm,已换算)"},
-        {"Eax", Number(v.Eax), Number(s.Eax), "kN/m"},
-        {"Eaz", Number(v.Eaz), Number(s.Eaz), "kN/m"},
-        {"Kt", Number(v.Kt), Number(s.Kt), ""},
-        {"Ks", Number(v.Ks), Number(s.Ks), ""},
-        {"e", Number(v.e / 1000), Number(s.e), "m(计算书为mm,已换算)"},
-        {"Pkmax", Number(v.Pkmax), Number(s.pkmax), "kPa(=kN/m2)"},
-        {"Pkmin", Number(v.Pkmin), Number(s.pkmin), "kPa(=kN/m2)"},
-        {"要求fa", Number(v.fa), Number(s.fa_required), "kPa(=kN/m2)"},
-        {"抗倾覆稳定性", "满足", "满足", ""},
-        {"抗滑移稳定性", "不满足", "满足", ""},
-        {"偏心距", "满足", "满足", ""},
-    };
-    QCOMPARE(table->rowCount(), int(std::size(rows)));
-    for (int row = 0; row < table->rowCount(); ++row) {
-      const Expected& expected = rows[row];
-      const QString context = QString::fromUtf8(expected.quantity);
+    // Every value that both methods compute, then the three verdicts, in the
+    // order of the core's tables.
+    int row = 0;
+    for (const StandardValueField& value : StandardValueFields()) {
+      if (value.report.member == nullptr) {
+        continue;
+      }
+      const QString context = Text(std::string(value.report.symbol));
       QCOMPARE(table->item(row, StandardCheckDialog::kQuantityColumn)->text(), context);
-      QVERIFY2(table->item(row, StandardCheckDialog::kReportColumn)->text() == expected.report,
+      QVERIFY2(table->item(row, StandardCheckDialog::kReportColumn)->text() ==
+                   Number(v.*value.report.member * value.report.toStandardUnit),
                qPrintable(context));
-      QVERIFY2(table->item(row, StandardCheckDialog::kStandardColumn)->text() == expected.standard,
+      QVERIFY2(table->item(row, StandardCheckDialog::kStandardColumn)->text() ==
+                   Number(s.*value.member),
                qPrintable(context));
       QVERIFY2(table->item(row, StandardCheckDialog::kUnitColumn)->text() ==
-                   QString::fromUtf8(expected.unit),
+                   Text(std::string(value.report.unit)),
                qPrintable(context));
       QVERIFY2(
           !(table->item(row, StandardCheckDialog::kStandardColumn)->flags() & Qt::ItemIsEditable),
           qPrintable(context));
+      ++row;
     }
+    // The defaults' verdicts: the report's sliding fails, the standard's passes.
+    const char* const verdicts[][3] = {{"抗倾覆稳定性", "满足", "满足"},
+                                       {"抗滑移稳定性", "不满足", "满足"},
+                                       {"偏心距", "满足", "满足"}};
+    for (const auto& [quantity, report, standard] : verdicts) {
+      QCOMPARE(table->item(row, StandardCheckDialog::kQuantityColumn)->text(), Text(quantity));
+      QCOMPARE(table->item(row, StandardCheckDialog::kReportColumn)->text(), Text(report));
+      QCOMPARE(table->item(row, StandardCheckDialog::kStandardColumn)->text(), Text(standard));
+      ++row;
+    }
+    QCOMPARE(table->rowCount(), row);
+    // The report's mm become m: its z of the defaults is its section's centroid
+    // height; the unit says so.
+    QCOMPARE(table->item(RowOf(table, "z"), StandardCheckDialog::kReportColumn)->text(),
+             Number(v.z / 1000));
+    QCOMPARE(table->item(RowOf(table, "z"), StandardCheckDialog::kUnitColumn)->text(),
+             QStringLiteral("m(计算书为mm,已换算)"));
     // The report's figures are the ones it prints: its Ks fails, 1.163.
     QCOMPARE(table->item(RowOf(table, "Ks"), StandardCheckDialog::kReportColumn)->text(),
              QString("1.163"));
@@ -137,12 +136,10 @@ class StandardCheckDialogTest : public QObject {
       for (const int column :
            {StandardCheckDialog::kReportColumn, StandardCheckDialog::kStandardColumn}) {
         const QTableWidgetItem* item = table->item(row, column);
-        const QColor expected = item->text() == "满足" ? StandardCheckDialog::PassColor()
-                                                       : StandardCheckDialog::FailColor();
+        const QColor expected = VerdictColour(item->text() == "满足");
         QVERIFY2(item->foreground().color() == expected, quantity);
       }
     }
-    QVERIFY(StandardCheckDialog::PassColor() != StandardCheckDialog::FailColor());
     // Painted, the failing verdict shows its red.
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

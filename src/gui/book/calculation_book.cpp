@@ -17,7 +17,7 @@
 #include "gui/dialog_metrics.h"
 #include "gui/qt_text.h"
 #include "gui/report_columns.h"
-#include "gui/report_highlighter.h"
+#include "gui/verdict_palette.h"
 
 namespace wallcheck::gui {
 namespace {

@@ -74,7 +74,7 @@ void ExplorerDialog::BuildControls() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("explorerStatus"));
   QPalette palette = status_->palette();
-  palette.setColor(QPalette::WindowText, kFailText);
+  palette.setColor(QPalette::WindowText, kFailColour);
   status_->setPalette(palette);
   status_->setWordWrap(true);
 

@@ -11,6 +11,7 @@
 
 #include "core/design_explorer.h"
 #include "core/solve.h"
+#include "gui/verdict_palette.h"
 
 class QPainter;
 
@@ -20,8 +21,6 @@ inline const QColor kReportColour{31, 95, 191};     // the report's method: soli
 inline const QColor kStandardColour{217, 116, 26};  // the standard check: dashed orange
 inline const QColor kLimitColour{198, 40, 40};
 inline const QColor kCursorColour{51, 51, 51};
-inline const QColor kPassText{27, 124, 52};
-inline const QColor kFailText{198, 40, 40};
 inline const QColor kAxisText{85, 85, 85};
 inline const QColor kFrameColour{190, 190, 190};
 inline const QColor kGridColour{236, 236, 236};

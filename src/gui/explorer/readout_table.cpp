@@ -137,7 +137,7 @@ void ReadoutTable::paintEvent(QPaintEvent* /*event*/) {
       if (!f.applicable) {
         colour = kAxisText;
       } else if (verdict) {
-        colour = *verdict ? kPassText : kFailText;
+        colour = *verdict ? kPassColour : kFailColour;
       }
       painter.setPen(colour);
       painter.drawText(QRect(kLabelWidth + column * kValueWidth, y, kValueWidth - 8, kRowHeight),

@@ -20,6 +20,7 @@
 #include "core/wall_state.h"
 #include "gui/dialog_metrics.h"
 #include "gui/qt_text.h"
+#include "gui/verdict_palette.h"
 
 namespace wallcheck::gui {
 namespace {
@@ -38,24 +39,11 @@ QTableWidgetItem* NumberCell(double value) {
 
 QTableWidgetItem* VerdictCell(bool ok) {
   QTableWidgetItem* item = Cell(ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
-  item->setForeground(ok ? StandardCheckDialog::PassColor() : StandardCheckDialog::FailColor());
+  item->setForeground(VerdictColour(ok));
   return item;
 }
 
-// The working's face: Chinese at full width, ASCII at half width and fixed,
-// so that the lines' formulas line up as typed.
-QFont WorkingFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun")});
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSizeF(10);
-  return font;
-}
-
 }  // namespace
-
-QColor StandardCheckDialog::PassColor() { return {0x1b, 0x7a, 0x32}; }
-QColor StandardCheckDialog::FailColor() { return {0xc4, 0x1e, 0x1e}; }
 
 StandardCheckDialog::StandardCheckDialog(const core::WallState& state, QWidget* parent)
     : QDialog(parent) {
@@ -85,7 +73,8 @@ StandardCheckDialog::StandardCheckDialog(const core::WallState& state, QWidget* 
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text_->setUndoRedoEnabled(false);
-  text_->setFont(WorkingFont());
+  // The report's face: the working's formulas line up as typed.
+  text_->setFont(ReportFont(10));
 
   auto* copy = new QPushButton(QStringLiteral("复制全文"), this);
   copy->setObjectName(QStringLiteral("copyButton"));

@@ -37,10 +37,6 @@ class StandardCheckDialog : public QDialog {
     kColumnCount,
   };
 
-  // The colours of the verdicts.
-  static QColor PassColor();
-  static QColor FailColor();
-
  private:
   void FillTable(const core::WallState& state);
 
