@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -11,16 +13,17 @@
 namespace wallcheck::core {
 namespace {
 
-TEST(DesignCase, StartsAtTheBuiltInDefaults) {
+// The built-in defaults are the case of the golden report: its three input
+// blocks open the report. Each field's default in the table is the value its
+// member starts with.
+TEST(DesignCase, StartsAtTheGoldenReportsCase) {
+  std::ifstream file(WALLCHECK_TEST_DATA "/default_report.txt", std::ios::binary);
+  const std::string golden{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const DesignCase d;
-  const double expected[] = {-0.5, 18.1, 13.0, 12.0, 13.3, 51.0, 1.06,             // fill soil
-                             400,  1500, 1500, 1000, 600,  600,  600,  3800, 200,  // section
-                             15.0, 0.0,                                            // β, H
-                             0.33, 0.3,  1.3,  1.6,  0.25, 0.0,  25.0};            // parameters
-  const auto fields = DesignFields();
-  ASSERT_EQ(fields.size(), std::size(expected));
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    EXPECT_EQ(fields[i].get(d), expected[i]) << fields[i].name;
+  EXPECT_TRUE(golden.starts_with(BuildSoilBlock(d.fillSoil) + BuildSectionBlock(d.wallSection) +
+                                 BuildParamBlock(d.calcParams)));
+  for (const DesignField& field : DesignFields()) {
+    EXPECT_TRUE(SameBits(field.defaultValue, field.get(d))) << field.name;
   }
 }
 

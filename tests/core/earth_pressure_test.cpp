@@ -9,8 +9,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// η = 2c/(γh): a round case by hand, and the defaults' value as the report
+// prints it (η=0.241 with γ 19.234468 kN/m3 over h 5.6 m).
 TEST(EarthPressure, CohesionTerm) {
-  EXPECT_DOUBLE_EQ(CalcEta(13.0, 19.234468, 5.6), 2.0 * 13.0 / 19.234468 / 5.6);
+  EXPECT_DOUBLE_EQ(CalcEta(10, 20, 5), 0.2);
+  EXPECT_EQ(CalcEta(0, 20, 5), 0);
   EXPECT_NEAR(CalcEta(13.0, 19.234468, 5.6), 0.241382, 1e-6);
 }
 

@@ -8,7 +8,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "core/input_blocks.h"
 #include "core/reference_tables.h"
 #include "core/wall_state.h"
 #include "gui/forms/param_dialog.h"
@@ -89,6 +92,45 @@ QStringList FieldNames(Form form) {
       return {"deltaRatio", "mu", "Ksm", "Ktm", "eccentricityLimit", "q", "wallUnitWeight"};
   }
   return {};
+}
+
+// The words and the unit around the value of `field` in the report's input
+// block: the block is built with a value no other field has, whose printed
+// text then marks the line ("B1=" + "1234.500" + " mm").
+std::pair<QString, QString> BlockLine(const std::string& field) {
+  DesignCase marked;
+  FindDesignField(field)->ref(marked) = 1234.5;
+  const std::string blocks =
+      BuildSectionBlock(marked.wallSection) + BuildParamBlock(marked.calcParams);
+  const std::size_t at = blocks.find("1234.500");
+  if (at == std::string::npos) {
+    return {};
+  }
+  const std::size_t start = blocks.rfind('\n', at) + 1;
+  const std::size_t end = blocks.find('\r', at);
+  const std::string before = blocks.substr(start, at - start);
+  const std::string after = blocks.substr(at + 8, end - at - 8);
+  return {QString::fromStdString(before), QString::fromStdString(after).trimmed()};
+}
+
+// The labels to the left and to the right of a field, on its row.
+std::pair<QString, QString> RowLabels(QWidget* form, QLineEdit* edit) {
+  const QRect field(edit->mapTo(form, QPoint(0, 0)), edit->size());
+  const QLabel* left = nullptr;
+  const QLabel* right = nullptr;
+  for (const QLabel* label : form->findChildren<QLabel*>()) {
+    const QRect box(label->mapTo(form, QPoint(0, 0)), label->size());
+    if (label->text().isEmpty() || box.center().y() < field.top() ||
+        box.center().y() > field.bottom()) {
+      continue;
+    }
+    if (box.right() <= field.left() && (left == nullptr || box.x() > left->x())) {
+      left = label;
+    } else if (box.left() >= field.right() && (right == nullptr || box.x() < right->x())) {
+      right = label;
+    }
+  }
+  return {left ? left->text() : QString(), right ? right->text() : QString()};
 }
 
 }  // namespace
@@ -375,45 +417,101 @@ class FormsTest : public QObject {
     QCOMPARE(open.Field("deltaRatio")->text(), QStringLiteral("bad"));
   }
 
-  void formsShowTheirTexts_data() {
+  // Each field's row: the words on its left and the unit on its right. Where
+  // the report's input block prints the same value (the section and the
+  // parameters), the form's words are the block's own, found by the value
+  // the block prints ("block" below); the soil form and the few words no
+  // block prints are pinned as given.
+  void fieldsShowTheirWordsOnTheirOwnRow_data() {
     QTest::addColumn<Form>("form");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("texts");  // group boxes, then labels
-    QTest::newRow("soil") << kSoil << "土层资料"
-                          << QStringList{"填土参数", "地下水标高", "m(相对)",   "γ重度", "kN/m3",
-                                         "c粘聚力",  "kPa",        "ψ内摩擦角", "度",    "γd干重度",
-                                         "n孔隙率",  "%",          "e孔隙比"};
-    QTest::newRow("section") << kSection << "截面信息(V1.0)"
-                             << QStringList{"几何数据", "标高", "B1=", "B4=", "H5=",
-                                            "β=",       "mm",   "度",  "H =", "m （相对标高)"};
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("rows");  // field, words, unit
+    QTest::newRow("soil") << kSoil << "土层资料" << QStringList{"填土参数"}
+                          << QStringList{"groundwaterLevel",
+                                         "地下水标高",
+                                         "m(相对)",
+                                         "gamma",
+                                         "γ重度",
+                                         "kN/m3",
+                                         "c",
+                                         "c粘聚力",
+                                         "kPa",
+                                         "psi",
+                                         "ψ内摩擦角",
+                                         "度",
+                                         "gammaDry",
+                                         "γd干重度",
+                                         "kN/m3",
+                                         "porosity",
+                                         "n孔隙率",
+                                         "%",
+                                         "voidRatio",
+                                         "e孔隙比",
+                                         ""};
+    QStringList section;
+    for (const char* name : {"B1", "B2", "B3", "B4", "H1", "H2", "H3", "H4", "H5", "beta"}) {
+      section << name << "block"
+              << "block";
+    }
+    section << "elevation"
+            << "block"
+            << "m （相对标高)";
+    QTest::newRow("section") << kSection << "截面信息(V1.0)" << QStringList{"几何数据", "标高"}
+                             << section;
+    // The form says 基底 where the report's block has always printed 基地.
+    const QStringList param{"deltaRatio",
+                            "block",
+                            "",
+                            "mu",
+                            "block",
+                            "",
+                            "Ksm",
+                            "block",
+                            "",
+                            "Ktm",
+                            "block",
+                            "",
+                            "eccentricityLimit",
+                            "基底合力偏心距 / 基础宽度 限值= ",
+                            "",
+                            "q",
+                            "block",
+                            "kN/m2",
+                            "wallUnitWeight",
+                            "挡土墙材料容重",
+                            "kN/m3"};
     QTest::newRow("param") << kParam << "计算参数"
-                           << QStringList{"土参数",
-                                          "计算限值",
-                                          "地面荷载",
-                                          "材料容重",
-                                          "摩擦角（δ）/内摩擦角（Ψk）=",
-                                          "土对挡土墙基底的摩擦系数(μ)=",
-                                          "抗滑移稳定性限值 Ksm = ",
-                                          "抗倾覆稳定性限值 Ktm = ",
-                                          "基底合力偏心距 / 基础宽度 限值= ",
-                                          "荷载 q =",
-                                          "kN/m2",
-                                          "挡土墙材料容重",
-                                          "kN/m3"};
+                           << QStringList{"土参数", "计算限值", "地面荷载", "材料容重"} << param;
   }
 
-  void formsShowTheirTexts() {
+  void fieldsShowTheirWordsOnTheirOwnRow() {
     QFETCH(Form, form);
     QFETCH(QString, title);
-    QFETCH(QStringList, texts);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, rows);
     OpenForm open(form);
+    QVERIFY(open.ShowActive());
     QCOMPARE(open.dialog->windowTitle(), title);
-    QStringList shown;
-    for (auto* box : open.dialog->findChildren<QGroupBox*>()) shown << box->title();
-    for (auto* label : open.dialog->findChildren<QLabel*>()) shown << label->text();
-    for (const QString& text : texts) {
-      QVERIFY2(shown.contains(text), qPrintable(text));
+    QStringList shownBoxes;
+    for (auto* box : open.dialog->findChildren<QGroupBox*>()) shownBoxes << box->title();
+    QCOMPARE(shownBoxes, boxes);
+    int fields = 0;
+    for (qsizetype i = 0; i + 2 < rows.size(); i += 3) {
+      const QString name = rows[i];
+      QLineEdit* edit = open.Field(name);
+      QVERIFY2(edit != nullptr, qPrintable(name));
+      ++fields;
+      QString words = rows[i + 1];
+      QString unit = rows[i + 2];
+      const auto [blockWords, blockUnit] = BlockLine(name.toStdString());
+      words = words == "block" ? blockWords : words;
+      unit = unit == "block" ? blockUnit : unit;
+      const auto [left, right] = RowLabels(open.dialog.get(), edit);
+      QVERIFY2(left == words, qPrintable(name + ": " + left + " ≠ " + words));
+      QVERIFY2(right == unit, qPrintable(name + ": " + right + " ≠ " + unit));
     }
+    QCOMPARE(int(open.dialog->findChildren<QLineEdit*>().size()), fields);
     QCOMPARE(open.Button("saveButton")->text(), QStringLiteral("保存退出"));
     QCOMPARE(open.Button("cancelButton")->text(), QStringLiteral("不保存退出"));
     QCOMPARE(QFontInfo(open.dialog->font()).pointSize(), 10);

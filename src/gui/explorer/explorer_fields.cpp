@@ -32,6 +32,9 @@ void FillFieldChoices(QComboBox* box) {
   bool first = true;
   core::FieldGroup group = core::FieldGroup::FillSoil;
   for (const core::DesignField& field : core::DesignFields()) {
+    if (field.explore.kind == core::ExploreRule::Kind::kNotExplored) {
+      continue;  // a choice of a few values, not a range to explore
+    }
     if (!first && field.group != group) {
       box->insertSeparator(box->count());
     }

@@ -29,7 +29,7 @@ QString ValueWithUnit(const core::DesignField& field, double value);
 // A number for an axis or a readout: core::ShortValueText.
 QString ShortNumber(double value);
 
-// Fills a combo box with the 25 fields in record order, a separator between
+// Fills a combo box with the explorable fields in record order, a separator between
 // the groups, each item carrying the field's name as its data.
 void FillFieldChoices(QComboBox* box);
 
