@@ -130,10 +130,10 @@ struct BishopTerms {
   double MAlpha(std::size_t i, double F) const { return cosines[i] + sines[i] * tans[i] / F; }
 };
 
-// F by the fixed-point iteration F ← Σ A/mα(F) / D, or, where an iterate
+// F by the fixed-point iteration F ← Σ A/mα(F) / D from `start`, or, where an iterate
 // would leave every mα positive no more, by bisection of the same equation
 // above the F at which the first mα reaches zero.
-BishopSolution Solve(const BishopTerms& t) {
+BishopSolution Solve(const BishopTerms& t, double start = 1) {
   BishopSolution solution;
   solution.driving = t.driving;
   const std::size_t n = t.resisting.size();
@@ -159,7 +159,7 @@ BishopSolution Solve(const BishopTerms& t) {
     }
     return sum / t.driving;
   };
-  double F = std::max(1.0, 2 * lowest);
+  double F = start > lowest ? start : std::max(1.0, 2 * lowest);
   bool converged = false;
   for (int iteration = 0; iteration < 100; ++iteration) {
     const double F1 = next(F);
@@ -268,6 +268,11 @@ struct SlipCircleAnalysis::Prepared {
     std::vector<double> regionYs;
     std::vector<Slice> slices;
     BishopTerms terms;
+    // Where Bishop's iteration starts: 1, or in a search the F of the last
+    // circle, which is near that of the next; the F found differs from a
+    // start at 1 by less than the iteration's tolerance.
+    double startF = 1;
+    bool keepF = false;
   };
 
   // Geometry of one circle before any slice.
@@ -686,13 +691,18 @@ CircleResult SlipCircleAnalysis::Prepared::Evaluate(const SlipCircle& circle, bo
     terms.Add(s, direction * (s.x - circle.xc) / circle.R, (circle.yc - s.yBase) / circle.R,
               layers[s.layer].tanPhi, circle.yc, circle.R, kh);
   }
-  const BishopSolution solution = Solve(terms);
+  const BishopSolution solution = Solve(terms, scratch.startF);
   if (!solution.solved) {
+    // Nothing driving, or a base standing vertical against its friction.
     result.status =
         solution.driving > 0 ? CircleStatus::kLowMAlpha : CircleStatus::kNoDrivingMoment;
+    result.F = std::numeric_limits<double>::quiet_NaN();
     return result;
   }
   result.F = solution.F;
+  if (scratch.keepF) {
+    scratch.startF = solution.F;
+  }
   result.status = solution.minMAlpha > kLowMAlpha ? CircleStatus::kValid : CircleStatus::kLowMAlpha;
   if (withSlices) {
     for (std::size_t i = 0; i < slices.size(); ++i) {
@@ -951,6 +961,7 @@ SlipSearchResult SlipCircleAnalysis::Search(const SlipSearchOptions& options) co
     return result;
   }
   Prepared::Scratch scratch;
+  scratch.keepF = true;
   const std::function<CircleResult(const SlipCircle&)> evaluate =
       [&p, &options, &scratch](const SlipCircle& circle) {
         return p.Evaluate(circle, false, &options, scratch);
@@ -963,7 +974,10 @@ SlipSearchResult SlipCircleAnalysis::Search(const SlipSearchOptions& options) co
   if (!std::isfinite(best.F)) {
     return result;
   }
-  CircleResult final = p.Evaluate(best.circle, options.withSlices, &options, scratch);
+  // Evaluated afresh, so that the F reported is the circle's own,
+  // whatever the search tried before it.
+  Prepared::Scratch fresh;
+  CircleResult final = p.Evaluate(best.circle, options.withSlices, &options, fresh);
   result.found = true;
   result.F = final.F;
   result.circle = best.circle;

@@ -90,7 +90,7 @@ enum class RegionPlacement { kOutside, kHeld, kCut };
 
 struct CircleResult {
   CircleStatus status = CircleStatus::kNotSolved;
-  double F = 0;  // valid with kValid and kLowMAlpha
+  double F = 0;  // with kValid, and with kLowMAlpha (NaN there when a base stands vertical)
   // Where the circle meets the surface: entry on the side the mass comes
   // from, exit on the side it slides to (the toe). Set, with the regions'
   // placements, whenever the mass is one piece within the extent (kValid,
