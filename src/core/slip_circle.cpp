@@ -130,9 +130,9 @@ struct BishopTerms {
   double MAlpha(std::size_t i, double F) const { return cosines[i] + sines[i] * tans[i] / F; }
 };
 
-// F by the fixed-point iteration F ← Σ A/mα(F) / D from `start`, or, where an iterate
-// would leave every mα positive no more, by bisection of the same equation
-// above the F at which the first mα reaches zero.
+// F by the fixed-point iteration F ← Σ A/mα(F) / D from `start`; where an
+// iterate would make some mα ≤ 0, by bisection of the same equation above
+// the F at which the first mα reaches zero.
 BishopSolution Solve(const BishopTerms& t, double start = 1) {
   BishopSolution solution;
   solution.driving = t.driving;
@@ -235,10 +235,6 @@ struct SlipCircleAnalysis::Prepared {
     double gamma = 0;
     double gammaSat = 0;
   };
-  struct Region {
-    Polyline outline;
-    double gamma = 0;
-  };
 
   double direction = 1;  // +1 sliding towards −x, −1 towards +x
   SlopeExtent extent;
@@ -248,7 +244,7 @@ struct SlipCircleAnalysis::Prepared {
   double gammaWater = 0;
   double kh = 0;
   std::vector<Layer> layers;
-  std::vector<Region> regions;
+  std::vector<SolidRegion> regions;
   std::vector<SurchargeStrip> surcharges;
   std::vector<double> cuts;            // x where every mass is cut into slices, ascending
   std::vector<Point> surfaceVertices;  // within the extent, its ends included
@@ -282,7 +278,7 @@ struct SlipCircleAnalysis::Prepared {
     double x2 = 0;  // m, its right end
   };
   Mass MassOf(const SlipCircle& circle, Scratch& scratch) const;
-  RegionPlacement PlacementOf(const Region& region, const SlipCircle& circle, double x1,
+  RegionPlacement PlacementOf(const SolidRegion& region, const SlipCircle& circle, double x1,
                               double x2) const;
   void SlicesOf(const SlipCircle& circle, double x1, double x2,
                 const std::vector<RegionPlacement>& placements, Scratch& scratch) const;
@@ -312,9 +308,7 @@ SlipCircleAnalysis::SlipCircleAnalysis(const SlopeModel& model) {
   }
   p->gammaWater = model.gammaWater;
   p->kh = model.kh;
-  for (const SolidRegion& region : model.regions) {
-    p->regions.push_back({region.outline, region.gamma});
-  }
+  p->regions = model.regions;
   p->surcharges = model.surcharges;
 
   // Every segment of the model, for the vertices and crossings where slices
@@ -440,7 +434,7 @@ SlipCircleAnalysis::Prepared::Mass SlipCircleAnalysis::Prepared::MassOf(const Sl
 // lies strictly inside: a vertex, or a point of an edge, whose greatest
 // height above the arc (a concave function along the edge) is found where
 // the arc's slope equals the edge's.
-RegionPlacement SlipCircleAnalysis::Prepared::PlacementOf(const Region& region,
+RegionPlacement SlipCircleAnalysis::Prepared::PlacementOf(const SolidRegion& region,
                                                           const SlipCircle& circle, double x1,
                                                           double x2) const {
   const Polyline& o = region.outline;
@@ -662,7 +656,7 @@ CircleResult SlipCircleAnalysis::Prepared::Evaluate(const SlipCircle& circle, bo
   result.entry = {towardsMinusX ? mass.x2 : mass.x1,
                   ArcY(circle, towardsMinusX ? mass.x2 : mass.x1)};
   result.regions.reserve(regions.size());
-  for (const Region& region : regions) {
+  for (const SolidRegion& region : regions) {
     result.regions.push_back(PlacementOf(region, circle, mass.x1, mass.x2));
     if (result.regions.back() == RegionPlacement::kCut) {
       result.status = CircleStatus::kCutsRegion;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/slope_model.h"
@@ -34,8 +35,9 @@
 //        acting horizontally in the direction of sliding at the height yg
 //        of the centroid of W_s; yc, R m, the circle's centre height and radius
 //
-// F is found by iteration from F = 1 until |ΔF| < 1e-6 (by bisection where
-// the iteration would leave mα > 0). (W − u·b) is taken as zero where the
+// F is found by iteration from F = 1 (in a search, from the last circle's F)
+// until |ΔF| < 1e-6, by bisection of the same equation where an iterate
+// would make some mα ≤ 0. (W − u·b) is taken as zero where the
 // water would lift the slice: friction needs a compressive base. A circle on
 // which mα ≤ 0.2 at any slice keeps its F but is flagged and left out of a
 // search, as the slope programs of the published benchmarks do.
@@ -124,7 +126,7 @@ struct SlipSearchOptions {
   // A further rule: circles for which it returns false are not counted. It
   // is called with the circle's entry and exit points before F is computed.
   std::function<bool(const SlipCircle&, const Point& entry, const Point& exit)> admissible;
-  int gridSize = 12;  // centres per side of the coarse grid, ≥ 3
+  int gridSize = 12;  // centres per side of the coarse grid, 3…100
   bool withSlices = false;
 };
 
@@ -148,7 +150,7 @@ struct BishopSolution {
   bool solved = false;
   double F = 0;
   double minMAlpha = 0;  // the smallest mα at F
-  double driving = 0;    // kN·m/m ÷ R: Σ[W·sinα + kh·W_s·(yc − yg)/R]
+  double driving = 0;    // kN/m, Σ[W·sinα + kh·W_s·(yc − yg)/R], the driving moment over R
 };
 BishopSolution SolveBishop(std::span<Slice> slices, double yc, double R, double kh);
 
@@ -163,7 +165,8 @@ class SlipCircleAnalysis {
 
   const std::optional<std::string>& error() const { return error_; }
 
-  // F by the simplified Bishop method on one circle, the slices if asked.
+  // F by the simplified Bishop method on one circle, with where it meets
+  // the surface, how it lies to each region, and the slices if asked.
   CircleResult Evaluate(const SlipCircle& circle, bool withSlices = false) const;
 
   // The smallest F over the admissible circles that enter and leave through
@@ -172,9 +175,9 @@ class SlipCircleAnalysis {
   // twelve evenly spaced, those through every surface vertex and must-try
   // point, then a golden-section refinement between the neighbours of the
   // best. The centres: a coarse grid over the bounds, then from each of its
-  // best local minima a 3×3 grid around the best centre, moved to its best
-  // point or halved in spacing until it is below a ten-thousandth of the
-  // extent's width.
+  // three best local minima a 3×3 grid around the best centre, moved to its
+  // best point or halved in spacing until that is below a ten-thousandth of
+  // the extent's width.
   SlipSearchResult Search(const SlipSearchOptions& options = {}) const;
 
   // The default centre bounds described in SlipSearchOptions.

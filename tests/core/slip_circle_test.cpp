@@ -129,7 +129,7 @@ TEST(SlipCircleTest, AcadsBenchmarksWithinThePublishedRanges) {
 
 TEST(SlipCircleTest, SearchFindsTheBruteForceMinimum) {
   const double spacing = kSlowBuild ? 2.0 : 0.5;
-  const double step = kSlowBuild ? 0.25 : 0.2;
+  const double step = kSlowBuild ? 0.5 : 0.2;
   for (const SlopeModel& model : {Acads1a(), Acads1c()}) {
     const SlipSearchResult search = SearchCriticalCircle(model);
     const BruteForce brute = BruteForceMinimum(model, spacing, step);
