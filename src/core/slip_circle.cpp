@@ -116,7 +116,8 @@ struct BishopTerms {
     sines.push_back(sine);
     cosines.push_back(cosine);
     tans.push_back(tanPhi);
-    driving += W * sine + kh * s.weight * (yc - s.yCentroid) / R;
+    driving +=
+        W * sine + kh * s.weight * (yc - s.yCentroid) / R + s.waterThrust * (yc - s.yTop) / R;
   }
 
   void Clear() {
@@ -412,14 +413,18 @@ SlipCircleAnalysis::Prepared::Mass SlipCircleAnalysis::Prepared::MassOf(const Sl
     return mass;
   }
   // An end at a or b is a place where the surface meets the circle only if
-  // they are at the same height there.
+  // they are at the same height there; leaving the extent is told first,
+  // whichever side it happens on.
+  bool leaves = false, upper = false;
   for (const double end : {mass.x1, mass.x2}) {
     if ((end == a || end == b) &&
         std::abs(HeightAt(surface, end) - ArcY(circle, end)) > kTolerance) {
-      const bool atExtent = end == (end == a ? extent.xmin : extent.xmax);
-      mass.status = atExtent ? CircleStatus::kLeavesExtent : CircleStatus::kUpperHalf;
-      return mass;
+      (end == (end == a ? extent.xmin : extent.xmax) ? leaves : upper) = true;
     }
+  }
+  if (leaves || upper) {
+    mass.status = leaves ? CircleStatus::kLeavesExtent : CircleStatus::kUpperHalf;
+    return mass;
   }
   if (!(mass.x2 - mass.x1 > kTolerance)) {
     mass.status = CircleStatus::kNoMass;
@@ -610,8 +615,14 @@ void SlipCircleAnalysis::Prepared::SlicesOf(const SlipCircle& circle, double x1,
       for (const SurchargeStrip& strip : surcharges) {
         load += strip.q * std::max(0.0, std::min(right, strip.to) - std::max(left, strip.from));
       }
+      // Ponded water presses on the surface square to it: its weight over
+      // the slice, and a push along x over the surface's rise across it.
+      s.yTop = top;
       if (water > top) {
-        load += gammaWater * (water - top) * s.width;
+        const double pressure = gammaWater * (water - top);
+        load += pressure * s.width;
+        const double rise = HeightAt(surface, right) - HeightAt(surface, left);
+        s.waterThrust = -direction * pressure * rise;
       }
       s.load = load;
       s.u = water > s.yBase ? gammaWater * (water - s.yBase) : 0;

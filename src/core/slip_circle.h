@@ -18,7 +18,7 @@
 // Simplified Bishop (A. W. Bishop, Géotechnique 5 (1955) 7–17; GB 50330-2013
 // Appendix A, circular slip surface), moments about the circle's centre:
 //
-//   F = Σ[(c·b + (W − u·b)·tanφ) / mα] / Σ[W·sinα + kh·W_s·(yc − yg)/R]
+//   F = Σ[(c·b + (W − u·b)·tanφ) / mα] / Σ[W·sinα + kh·W_s·(yc − yg)/R + T·(yc − yt)/R]
 //   mα = cosα + sinα·tanφ / F
 //
 //   F    factor of safety, the ratio of resisting to driving moment
@@ -34,6 +34,11 @@
 //   kh   pseudo-static coefficient (GB 50330-2013 5.2.6), the force kh·W_s
 //        acting horizontally in the direction of sliding at the height yg
 //        of the centroid of W_s; yc, R m, the circle's centre height and radius
+//   T    kN/m, where water stands on the surface: the horizontal part of its
+//        pressure on the slice's top, p·(rise of the top across the slice) with
+//        p = γw·(water depth) at the middle, positive in the direction of
+//        sliding (on a submerged face it holds the slope back); yt m, the top
+//        at the slice middle. Its vertical part p·b is in W.
 //
 // F is found by iteration from F = 1 (in a search, from the last circle's F)
 // until |ΔF| < 1e-6, by bisection of the same equation where an iterate
@@ -58,18 +63,20 @@ struct SlipCircle {
 };
 
 struct Slice {
-  double x = 0;           // m, middle
-  double width = 0;       // m, b
-  double yBase = 0;       // m, the base at the middle
-  double alpha = 0;       // degrees, base inclination as above
-  double weight = 0;      // kN/m, W_s
-  double load = 0;        // kN/m, surcharge and ponded water on the slice (W − W_s)
-  double yCentroid = 0;   // m, yg
-  double u = 0;           // kPa
-  double c = 0;           // kPa
-  double phi = 0;         // degrees
-  std::size_t layer = 0;  // the layer at the base
-  double mAlpha = 0;      // mα at the circle's F
+  double x = 0;            // m, middle
+  double width = 0;        // m, b
+  double yBase = 0;        // m, the base at the middle
+  double alpha = 0;        // degrees, base inclination as above
+  double weight = 0;       // kN/m, W_s
+  double load = 0;         // kN/m, surcharge and ponded water on the slice (W − W_s)
+  double waterThrust = 0;  // kN/m, T
+  double yTop = 0;         // m, yt
+  double yCentroid = 0;    // m, yg
+  double u = 0;            // kPa
+  double c = 0;            // kPa
+  double phi = 0;          // degrees
+  std::size_t layer = 0;   // the layer at the base
+  double mAlpha = 0;       // mα at the circle's F
 };
 
 enum class CircleStatus {
@@ -143,14 +150,14 @@ struct SlipSearchResult {
 
 // The simplified Bishop F of given slices about a centre at height yc (m)
 // with radius R (m) and the coefficient kh, by the formula above; each
-// slice's alpha, width, weight, load, yCentroid, u, c and phi are read and
-// its mAlpha is set. Not solved when the driving moment is not positive or a
+// slice's alpha, width, weight, load, waterThrust, yTop, yCentroid, u, c and
+// phi are read and its mAlpha is set. Not solved when the driving moment is not positive or a
 // slice stands vertical against its friction (cosα ≤ 0 with sinα·tanφ < 0).
 struct BishopSolution {
   bool solved = false;
   double F = 0;
   double minMAlpha = 0;  // the smallest mα at F
-  double driving = 0;    // kN/m, Σ[W·sinα + kh·W_s·(yc − yg)/R], the driving moment over R
+  double driving = 0;    // kN/m, the formula's denominator: the driving moment over R
 };
 BishopSolution SolveBishop(std::span<Slice> slices, double yc, double R, double kh);
 

@@ -265,10 +265,16 @@ double HeightAt(const Polyline& line, double x) {
 }
 
 SlopeExtent ExtentOf(const SlopeModel& model) {
+  if (model.surface.empty()) {
+    return model.extent.value_or(SlopeExtent{});
+  }
   return model.extent.value_or(SlopeExtent{model.surface.front().x, model.surface.back().x});
 }
 
 bool SlidesTowardsMinusX(const SlopeModel& model) {
+  if (model.surface.empty()) {
+    return true;
+  }
   const SlopeExtent extent = ExtentOf(model);
   return HeightAt(model.surface, extent.xmin) <= HeightAt(model.surface, extent.xmax);
 }

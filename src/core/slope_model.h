@@ -62,7 +62,7 @@ struct SlopeModel {
   std::vector<SoilLayer> layers;
   // The phreatic line; empty for none. The pore pressure at a point below it
   // is u = γw·(depth below it); where it stands above the surface the ponded
-  // water weighs on the surface as a load.
+  // water presses on the surface, square to it.
   Polyline water;
   double gammaWater = 9.81;  // kN/m³, γw
   // Pseudo-static coefficient kh: each slice carries a horizontal force

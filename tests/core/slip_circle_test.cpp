@@ -160,27 +160,34 @@ TEST(SlipCircleTest, BishopOfGivenSlicesAgainstHandComputedValues) {
   EXPECT_NEAR(plain.F, 2.0500585145, 1e-9);
   EXPECT_NEAR(cohesive[0].mAlpha, std::cos(std::numbers::pi / 6), 1e-15);
 
-  // Friction, pore pressure, a surcharge and kh = 0.1 about a centre 20 m up
-  // with R 15 m; F from the formula iterated by hand (in a spreadsheet) to
-  // convergence: D = 102.66326, F = 1.81896533.
+  // Friction, pore pressure, a surcharge, water pushing on the toe slice
+  // (T = −5 kN/m at yt = 8 m) and kh = 0.1 about a centre 20 m up with R 15 m;
+  // F from the formula iterated by hand (in a spreadsheet) to convergence:
+  // D = 98.66326, F = 1.89924999.
   struct Row {
-    double b, alpha, weight, load, yg, u, c, phi;
+    double b, alpha, weight, load, yg, u, c, phi, thrust, yt;
   };
-  const Row rows[] = {{2, 40, 60, 10, 9, 0, 5, 30},
-                      {2, 20, 120, 0, 7, 15, 5, 30},
-                      {2, 0, 110, 0, 6, 25, 10, 20},
-                      {2, -15, 50, 0, 6.5, 10, 10, 20}};
+  const Row rows[] = {{2, 40, 60, 10, 9, 0, 5, 30, 0, 0},
+                      {2, 20, 120, 0, 7, 15, 5, 30, 0, 0},
+                      {2, 0, 110, 0, 6, 25, 10, 20, 0, 0},
+                      {2, -15, 50, 0, 6.5, 10, 10, 20, -5, 8}};
   std::vector<Slice> slices;
   for (const Row& r : rows) {
     Slice s;
     s.width = r.b, s.alpha = r.alpha, s.weight = r.weight, s.load = r.load;
     s.yCentroid = r.yg, s.u = r.u, s.c = r.c, s.phi = r.phi;
+    s.waterThrust = r.thrust, s.yTop = r.yt;
     slices.push_back(s);
   }
   const BishopSolution full = SolveBishop(slices, 20, 15, 0.1);
   ASSERT_TRUE(full.solved);
-  EXPECT_NEAR(full.driving, 102.66326428867863, 1e-9);
-  EXPECT_NEAR(full.F, 1.8189653301606747, 2e-6);
+  EXPECT_NEAR(full.driving, 98.66326428867863, 1e-9);
+  EXPECT_NEAR(full.F, 1.899249985913147, 2e-6);
+  // mα of the toe slice at that F.
+  const double toe = -15 * std::numbers::pi / 180;
+  EXPECT_NEAR(slices[3].mAlpha,
+              std::cos(toe) + std::sin(toe) * std::tan(20 * std::numbers::pi / 180) / full.F,
+              1e-12);
 
   // Driving nothing: not solved.
   for (Slice& s : cohesive) {
@@ -260,7 +267,12 @@ TEST(SlipCircleTest, SlicesAgreeWithAFineIntegrationOfTheModel) {
       }
     }
     const double Ws = w * b;
-    const double load = (x > 35 && x < 42 ? 20 * b : 0) + 9.81 * std::max(0.0, yw - ys) * b;
+    // Ponded water: its weight, and its push on the rising face, back
+    // against the sliding.
+    const double pond = 9.81 * std::max(0.0, yw - ys);
+    const double load = (x > 35 && x < 42 ? 20 * b : 0) + pond * b;
+    const double thrust =
+        -pond * (HeightAt(model.surface, x + b / 2) - HeightAt(model.surface, x - b / 2));
     const double u = 9.81 * std::max(0.0, yw - yb);
     const int layer = yb > HeightAt(model.layers[0].bottom, x) ? 0 : 1;
     const double W = Ws + load;
@@ -269,7 +281,8 @@ TEST(SlipCircleTest, SlicesAgreeWithAFineIntegrationOfTheModel) {
     sines.push_back(sine);
     cosines.push_back(cosine);
     tans.push_back(tanPhi[layer]);
-    driving += W * sine + model.kh * Ws * (circle.yc - moment / w) / circle.R;
+    driving += W * sine + model.kh * Ws * (circle.yc - moment / w) / circle.R +
+               thrust * (circle.yc - ys) / circle.R;
     weightSum += Ws;
   }
   double F = 1;
