@@ -22,6 +22,7 @@
 
 #include "core/calculation.h"
 #include "core/format_number.h"
+#include "core/slip_circle.h"
 #include "core/standard_check.h"
 #include "core/standard_formulas.h"
 #include "core/wall_body.h"
@@ -220,6 +221,42 @@ std::string DefaultsTable() {
   return text;
 }
 
+// The ACADS slope benchmarks: the minimum F of our search and F on the
+// circle Slide reports, beside the referee's answer and Slide's simplified
+// Bishop value.
+std::string SlopeTable() {
+  SlopeModel a;
+  a.surface = {{20, 25}, {30, 25}, {50, 35}, {70, 35}};
+  a.layers = {{3, 19.6, 20, std::nullopt, {}}};
+  SlopeModel c;
+  c.surface = a.surface;
+  c.layers = {{0, 38, 19.5, std::nullopt, {{30, 25}, {40, 27}, {50, 29}, {54, 31}, {70, 31}}},
+              {5.3, 23, 19.5, std::nullopt, {{30, 25}, {40, 27}, {52, 24}, {70, 24}}},
+              {7.2, 20, 19.5, std::nullopt, {}}};
+  const SlipSearchResult searchA = SearchCriticalCircle(a);
+  const SlipSearchResult searchC = SearchCriticalCircle(c);
+  const CircleResult given = BishopOnCircle(c, {34.121, 43.254, 18.781});
+  const auto circle = [](const SlipCircle& k) {
+    return "(" + Fixed(k.xc, 3) + ", " + Fixed(k.yc, 3) + "), R " + Fixed(k.R, 3);
+  };
+  const auto row = [](const std::string& problem, const std::string& quantity,
+                      const std::string& referee, double bishop, double ours) {
+    const double difference = (ours - bishop) / bishop * 100;
+    return "| " + problem + " | " + quantity + " | " + referee + " | " + Fixed(bishop, 3) + " | " +
+           Fixed(ours, 4) + " | " + (difference >= 0 ? "+" : "") + Fixed(difference, 2) + " % |\n";
+  };
+  std::string text =
+      "| Problem | Quantity | Referee | Slide, Bishop | Ours | Ours − Bishop |\n"
+      "|---|---|---|---|---|---|\n";
+  text += row("1(a), one soil: c′ 3 kPa, φ′ 19.6°, γ 20",
+              "minimum F; ours on " + circle(searchA.circle), "1.00", 0.987, searchA.F);
+  text += row("1(c), three soils, the weak one under the toe",
+              "minimum F; ours on " + circle(searchC.circle), "1.39", 1.405, searchC.F);
+  text +=
+      row("1(c)", "F on Slide's critical circle (34.121, 43.254), R 18.781", "–", 1.405, given.F);
+  return text;
+}
+
 std::string Document() {
   std::string text =
       "# Verification of the standard check (规范复核)\n"
@@ -281,6 +318,22 @@ std::string Document() {
   for (const Row& row : WallBodyRows()) {
     text += RowText(row);
   }
+  text +=
+      "\n"
+      "## Slope stability: the ACADS benchmarks\n"
+      "\n"
+      "The slip-circle engine (`core/slip_circle.h`, simplified Bishop) on the ACADS\n"
+      "soil slope benchmarks (Donald and Giam, 1989), as republished with their\n"
+      "geometry in the Slide2 verification manual: the slope (20, 25)–(30, 25)–(50, 35)–\n"
+      "(70, 35) m without water; in 1(c) soil 1 (c′ 0, φ′ 38°) lies above (30, 25)–(40, 27)–\n"
+      "(50, 29)–(54, 31)–(70, 31), soil 2 (c′ 5.3 kPa, φ′ 23°) above (30, 25)–(40, 27)–\n"
+      "(52, 24)–(70, 24), soil 3 (c′ 7.2 kPa, φ′ 20°) below, all γ 19.5 kN/m³. The\n"
+      "referee's value is the benchmark's own answer; programs using the simplified\n"
+      "Bishop method published 0.985–0.993 for 1(a). Ours is the minimum of the search\n"
+      "over circles entering and leaving the surface within x 20…70, and F on the\n"
+      "circle Slide reports as critical.\n"
+      "\n";
+  text += SlopeTable();
   return text;
 }
 

@@ -1,0 +1,44 @@
+#include <benchmark/benchmark.h>
+
+#include "core/slip_circle.h"
+
+namespace {
+
+using namespace wallcheck::core;
+
+// ACADS 1(c): a 2:1 slope 10 m high in three soils.
+SlopeModel Acads1c() {
+  SlopeModel model;
+  model.surface = {{20, 25}, {30, 25}, {50, 35}, {70, 35}};
+  model.layers = {{0, 38, 19.5, std::nullopt, {{30, 25}, {40, 27}, {50, 29}, {54, 31}, {70, 31}}},
+                  {5.3, 23, 19.5, std::nullopt, {{30, 25}, {40, 27}, {52, 24}, {70, 24}}},
+                  {7.2, 20, 19.5, std::nullopt, {}}};
+  return model;
+}
+
+// The whole search for the critical circle of ACADS 1(c), the model's
+// preparation included; the counter is the number of circles tried.
+void BM_SlopeSearchAcads1c(benchmark::State& bench) {
+  const SlopeModel model = Acads1c();
+  long circles = 0;
+  for (auto _ : bench) {
+    const SlipSearchResult result = SearchCriticalCircle(model);
+    benchmark::DoNotOptimize(result.F);
+    circles = result.circles;
+  }
+  bench.counters["circles"] = static_cast<double>(circles);
+}
+BENCHMARK(BM_SlopeSearchAcads1c)->Unit(benchmark::kMillisecond);
+
+// One circle, Slide's critical circle of 1(c), on a prepared model: the
+// cost that the search and an explorer's map multiply.
+void BM_SlopeOneCircle(benchmark::State& bench) {
+  const SlipCircleAnalysis analysis(Acads1c());
+  for (auto _ : bench) {
+    const CircleResult result = analysis.Evaluate({34.121, 43.254, 18.781});
+    benchmark::DoNotOptimize(result.F);
+  }
+}
+BENCHMARK(BM_SlopeOneCircle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
