@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing and checks that every include keeps to its layer.
-# Then builds and runs every test twice: a normal
-# build, and one under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# any sanitizer report fails the run. Then runs each fuzzer for 20 seconds,
-# validates the desktop entry, the AppStream metadata, the MIME type of the
-# design files and the manual page, builds the Debian package from the normal
-# build, unpacks it into a scratch root and runs the installed wallcheck-cli
-# and wallcheck --pdf once.
+# Installs what is missing, checks that every include keeps to its layer and
+# that every source file is formatted. Then builds and runs every test twice:
+# a normal build, linted with clang-tidy, and one under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any sanitizer report fails the run. Then
+# runs each fuzzer for 20 seconds, validates the desktop entry, the AppStream
+# metadata, the MIME type of the design files and the manual page, builds the
+# Debian package from the normal build, unpacks it into a scratch root and
+# runs the installed wallcheck-cli and wallcheck --pdf once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -26,8 +26,23 @@ run_build() {
 echo "== layers"
 ./scripts/check_layers.sh
 
+echo "== format"
+git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+echo "clang-format: every source file is formatted"
+
 echo "== normal build"
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== lint"
+# Every translation unit of the normal build, with the checks of .clang-tidy;
+# any warning fails the run.
+run-clang-tidy -p build/test -j "$jobs" -quiet -warnings-as-errors='*' \
+  "$PWD/(src|tests|bench|fuzz)/" >build/test/clang-tidy.log 2>&1 || {
+  grep -E 'warning:|error:' build/test/clang-tidy.log | sort -u
+  echo "clang-tidy found the above (whole log: build/test/clang-tidy.log)"
+  exit 1
+}
+echo "clang-tidy: no warnings"
 
 echo "== sanitizer build"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \

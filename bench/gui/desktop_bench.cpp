@@ -23,7 +23,7 @@ using namespace wallcheck::core;
 using namespace wallcheck::gui;
 
 QString WriteCase(const QTemporaryDir& dir, const char* name, const DesignCase& designCase) {
-  const QString path = dir.filePath(QString::fromLatin1(name));
+  QString path = dir.filePath(QString::fromLatin1(name));
   QFile file(path);
   file.open(QIODevice::WriteOnly);
   file.write(QByteArray::fromStdString(WriteCaseFile(designCase)));

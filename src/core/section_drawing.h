@@ -29,7 +29,7 @@ struct SectionCorners {
   SectionPoint G;  // front ground meets the front face
   SectionPoint Q;  // fill surface meets the back face
 };
-SectionCorners SectionCornersOf(const WallSection& section);
+SectionCorners SectionCornersOf(const WallSection& w);
 
 // One chain of dimensions: ticks along a line (x for a horizontal chain, d for
 // a vertical one), the point across the chain where each tick's extension line

@@ -138,8 +138,7 @@ std::string_view BodyVerdictText(BodyVerdict verdict);
 // that touched it, a resultant outside, no φ), one sentence each, Chinese;
 // none for a section outside the method (its reason says why). Built on
 // request, so that a values-only check allocates nothing.
-std::vector<std::string> WallBodyNotes(const WallBodyCheck& check,
-                                       const WallBodyMaterial& material);
+std::vector<std::string> WallBodyNotes(const WallBodyCheck& r, const WallBodyMaterial& m);
 
 // The check of one section. With `text` not null, appends the step-by-step
 // working in the report's style (three decimals cut off, CR LF, each formula

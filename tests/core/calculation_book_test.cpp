@@ -8,7 +8,6 @@
 
 #include "core/calculation.h"
 #include "core/format_number.h"
-#include "core/format_number.h"
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 

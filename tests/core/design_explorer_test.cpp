@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kLargest = std::numeric_limits<double>::max();
 
 // Equal bit for bit, so that two NaNs of one computation compare equal.
-bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(double a, double b) { return SameBits(a, b); }
 
 const DesignField& Field(const char* name) {
   const DesignField* field = FindDesignField(name);
@@ -215,7 +214,9 @@ TEST(DesignMap, CellsAreTheReportsVerdictsAtTheirCentres) {
                                    : !v.slidingOk      ? CaseOutcome::kSliding
                                    : !v.eccentricityOk ? CaseOutcome::kEccentricity
                                                        : CaseOutcome::kPasses;
-      const CaseOutcome cell = cells[static_cast<std::size_t>(row * plan.columns + column)];
+      const CaseOutcome cell =
+          cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(plan.columns) +
+                static_cast<std::size_t>(column)];
       EXPECT_EQ(cell, expected);
       ++seen[static_cast<int>(cell)];
     }
@@ -239,14 +240,15 @@ TEST(DesignMap, BandsOfRowsMakeTheWholeMapAndTheStandardMapFollowsItsCheck) {
   plan.y = {0, 30};
   plan.rows = 7;
   plan.method = CheckMethod::kStandard;
-  std::vector<CaseOutcome> banded(9 * 7, CaseOutcome::kPasses);
+  std::vector<CaseOutcome> banded(std::size_t{9} * 7, CaseOutcome::kPasses);
   ComputeMapRows(base, plan, 4, 99, banded);
   ComputeMapRows(base, plan, -3, 4, banded);
   EXPECT_EQ(banded, ComputeDesignMap(base, plan));
   for (int row = 0; row < plan.rows; ++row) {
     for (int column = 0; column < plan.columns; ++column) {
       const StandardCheck s = CheckStandard(MapCellCase(base, plan, column, row));
-      const CaseOutcome cell = banded[static_cast<std::size_t>(row * 9 + column)];
+      const CaseOutcome cell =
+          banded[static_cast<std::size_t>(row) * 9 + static_cast<std::size_t>(column)];
       EXPECT_EQ(cell == CaseOutcome::kNotApplicable, !s.applicable);
       EXPECT_EQ(cell == CaseOutcome::kPasses, s.AllPass());
     }

@@ -20,7 +20,7 @@ namespace {
 const BookTitle kTitle{QStringLiteral("wall.json"), QDate(2024, 5, 1)};
 
 QString Saved(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
-  const QString path = dir.filePath(QString::fromLatin1(name));
+  QString path = dir.filePath(QString::fromLatin1(name));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
     return {};

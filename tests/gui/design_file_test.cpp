@@ -81,7 +81,9 @@ class DesignFileTest : public QObject {
   template <typename T>
   T* Child(const char* name) {
     T* child = window_->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
+    if (child == nullptr) {
+      qFatal("no child %s", name);
+    }
     return child;
   }
   QString Report() { return Child<QPlainTextEdit>("reportBox")->toPlainText(); }
@@ -222,7 +224,7 @@ class DesignFileTest : public QObject {
     QTest::newRow("value not a number")
         << QByteArray(R"({"WallSection": {"B1": "wide"}})") << "file"
         << "expected a number";
-    QTest::newRow("over 1 MiB") << QByteArray(1024 * 1024, ' ') + "{}"
+    QTest::newRow("over 1 MiB") << QByteArray(qsizetype{1024} * 1024, ' ') + "{}"
                                 << "file"
                                 << "1048576";
     QTest::newRow("missing") << QByteArray() << "missing"
@@ -495,7 +497,7 @@ class DesignFileTest : public QObject {
     QVERIFY(window_->ExportSketchPng(png, QSize(640, 480)));
     SketchCanvas raster(640, 480);
     DrawSection(state_->designCase().wallSection, raster);
-    const QImage expected(raster.data(), 640, 480, 640 * 3, QImage::Format_RGB888);
+    const QImage expected(raster.data(), 640, 480, qsizetype{640} * 3, QImage::Format_RGB888);
     QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB888), expected);
 
     const QString svg = Path("section.svg");

@@ -50,7 +50,9 @@ class DesktopUiTest : public QObject {
   template <typename T>
   T* Child(const char* name) {
     T* child = window_->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
+    if (child == nullptr) {
+      qFatal("no child %s", name);
+    }
     return child;
   }
 

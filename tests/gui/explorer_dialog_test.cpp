@@ -126,7 +126,7 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 }
 
 QImage RasterImage(const SketchCanvas& canvas) {
-  return QImage(canvas.data(), canvas.width(), canvas.height(), canvas.width() * 3,
+  return QImage(canvas.data(), canvas.width(), canvas.height(), qsizetype{canvas.width()} * 3,
                 QImage::Format_RGB888)
       .copy();
 }

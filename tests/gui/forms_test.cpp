@@ -48,10 +48,15 @@ struct OpenForm {
 
   DesignCase Values() const {
     DesignCase values;
-    if (auto* soil = qobject_cast<CSoilDlg*>(dialog.get())) values.fillSoil = soil->values();
-    if (auto* section = qobject_cast<CSectionDlg*>(dialog.get()))
+    if (auto* soil = qobject_cast<CSoilDlg*>(dialog.get())) {
+      values.fillSoil = soil->values();
+    }
+    if (auto* section = qobject_cast<CSectionDlg*>(dialog.get())) {
       values.wallSection = section->values();
-    if (auto* param = qobject_cast<CParamDlg*>(dialog.get())) values.calcParams = param->values();
+    }
+    if (auto* param = qobject_cast<CParamDlg*>(dialog.get())) {
+      values.calcParams = param->values();
+    }
     return values;
   }
 
@@ -494,7 +499,9 @@ class FormsTest : public QObject {
     QVERIFY(open.ShowActive());
     QCOMPARE(open.dialog->windowTitle(), title);
     QStringList shownBoxes;
-    for (auto* box : open.dialog->findChildren<QGroupBox*>()) shownBoxes << box->title();
+    for (auto* box : open.dialog->findChildren<QGroupBox*>()) {
+      shownBoxes << box->title();
+    }
     QCOMPARE(shownBoxes, boxes);
     int fields = 0;
     for (qsizetype i = 0; i + 2 < rows.size(); i += 3) {

@@ -93,9 +93,9 @@ class StandardCheckDialogTest : public QObject {
       QVERIFY2(table->item(row, StandardCheckDialog::kReportColumn)->text() ==
                    Number(v.*value.report.member * value.report.toStandardUnit),
                qPrintable(context));
-      QVERIFY2(table->item(row, StandardCheckDialog::kStandardColumn)->text() ==
-                   Number(s.*value.member),
-               qPrintable(context));
+      QVERIFY2(
+          table->item(row, StandardCheckDialog::kStandardColumn)->text() == Number(s.*value.member),
+          qPrintable(context));
       QVERIFY2(table->item(row, StandardCheckDialog::kUnitColumn)->text() ==
                    Text(std::string(value.report.unit)),
                qPrintable(context));
@@ -205,9 +205,15 @@ class StandardCheckDialogTest : public QObject {
     QFETCH(int, saved);
     WallState state;
     const DesignCase defaults;
-    if (saved & 1) state.SaveFillSoil(defaults.fillSoil);
-    if (saved & 2) state.SaveWallSection(defaults.wallSection);
-    if (saved & 4) state.SaveCalcParams(defaults.calcParams);
+    if (saved & 1) {
+      state.SaveFillSoil(defaults.fillSoil);
+    }
+    if (saved & 2) {
+      state.SaveWallSection(defaults.wallSection);
+    }
+    if (saved & 4) {
+      state.SaveCalcParams(defaults.calcParams);
+    }
     CWallDlg window(state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

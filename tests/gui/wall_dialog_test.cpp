@@ -27,13 +27,19 @@ enum Block { kSoil = 1, kSection = 2, kParams = 4 };
 
 void SaveBlocks(WallState& state, int blocks) {
   const DesignCase defaults;
-  if (blocks & kSoil) state.SaveFillSoil(defaults.fillSoil);
-  if (blocks & kSection) state.SaveWallSection(defaults.wallSection);
-  if (blocks & kParams) state.SaveCalcParams(defaults.calcParams);
+  if (blocks & kSoil) {
+    state.SaveFillSoil(defaults.fillSoil);
+  }
+  if (blocks & kSection) {
+    state.SaveWallSection(defaults.wallSection);
+  }
+  if (blocks & kParams) {
+    state.SaveCalcParams(defaults.calcParams);
+  }
 }
 
 QImage RasterImage(const SketchCanvas& canvas) {
-  return QImage(canvas.data(), canvas.width(), canvas.height(), canvas.width() * 3,
+  return QImage(canvas.data(), canvas.width(), canvas.height(), qsizetype{canvas.width()} * 3,
                 QImage::Format_RGB888)
       .copy();
 }
@@ -55,7 +61,9 @@ class WallDialogTest : public QObject {
   template <typename T>
   T* Child(const char* name) {
     T* child = dialog_->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
+    if (child == nullptr) {
+      qFatal("no child %s", name);
+    }
     return child;
   }
   QPlainTextEdit* Report() { return Child<QPlainTextEdit>("reportBox"); }
