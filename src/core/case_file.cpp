@@ -573,7 +573,7 @@ std::string_view FileTypeText(Error::FileType type) {
     case Error::FileType::kBlockDevice:
       return "a block device";
     case Error::FileType::kPipe:
-      return "a named pipe";
+      return "a pipe";
     case Error::FileType::kSocket:
       return "a socket";
     case Error::FileType::kRegular:

@@ -109,7 +109,7 @@ struct CaseFileError {
 };
 
 // The English wording: "cannot open NAME: No such file or directory",
-// "cannot read NAME: not a regular file (a named pipe)", "NAME: line 3,
+// "cannot read NAME: not a regular file (a pipe)", "NAME: line 3,
 // column 8: syntax error ...". `name` is what to call the file, already
 // quoted (or "standard input"); without one a problem of the text is
 // "line 3, column 8: ..." alone. The text may quote bytes from the file as

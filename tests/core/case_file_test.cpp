@@ -230,7 +230,7 @@ TEST(CaseFileTest, ReadsRegularFilesOnlyAndNeverBlocks) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const std::string big = (dir / "big.json").string();
   std::ofstream(big) << "{}";
-  fs::resize_file(big, kMaxCaseFileBytes + 1);  // sparse: blanks after the object
+  fs::resize_file(big, kMaxCaseFileBytes + 1);  // refused by its size, unread
   const std::string dirName = dir.string();
   using Kind = CaseFileError::Kind;
   using Type = CaseFileError::FileType;
@@ -243,7 +243,7 @@ TEST(CaseFileTest, ReadsRegularFilesOnlyAndNeverBlocks) {
   };
   const Case cases[] = {
       {pipe, Kind::kNotRegularFile, Type::kPipe, 0,
-       "cannot read PATH: not a regular file (a named pipe)"},
+       "cannot read PATH: not a regular file (a pipe)"},
       {dirName, Kind::kNotRegularFile, Type::kFolder, 0, "cannot read PATH: Is a directory"},
       {"/dev/null", Kind::kNotRegularFile, Type::kCharacterDevice, 0,
        "cannot read PATH: not a regular file (a character device)"},
