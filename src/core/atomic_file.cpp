@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace wallcheck::core {
 namespace {
 
@@ -129,7 +128,7 @@ AtomicFile::~AtomicFile() { Discard(); }
 
 std::string FileWriteErrorText(const FileWriteError& error, std::string_view name) {
   return std::string(error.step == FileWriteError::Step::kReplace ? "cannot replace "
-                                                                   : "cannot write ") +
+                                                                  : "cannot write ") +
          std::string(name) + ": " + std::strerror(error.systemError);
 }
 
@@ -139,8 +138,7 @@ FileWriteError WriteFailure(int reason) { return {FileWriteError::Step::kWrite, 
 
 }  // namespace
 
-std::optional<FileWriteError> AtomicFile::Prepare(const std::string& path,
-                                                  std::string_view bytes) {
+std::optional<FileWriteError> AtomicFile::Prepare(const std::string& path, std::string_view bytes) {
   Discard();
   target_ = path;
   if (path.empty()) {

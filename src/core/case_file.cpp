@@ -311,8 +311,7 @@ class CaseReader {
     return ExpectField(field);
   }
 
-  bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     // A number too large for a double is valid JSON that the parser will not
     // convert; it is a number like any other here, and the field rule says
     // what is wrong with it.
@@ -527,8 +526,7 @@ std::string TextProblem(const Error& error) {
       return "unknown field " + Quoted(error.name) +
              (error.group.empty() ? std::string() : " in group " + error.group);
     case Kind::kFieldOfOtherGroup:
-      return "field " + error.name + " belongs to group " + error.ownGroup + ", not " +
-             error.group;
+      return "field " + error.name + " belongs to group " + error.ownGroup + ", not " + error.group;
     case Kind::kGivenTwice:
       if (error.name == "format" || error.name == "version") {
         return error.name + " given twice";

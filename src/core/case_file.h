@@ -29,18 +29,18 @@ struct CaseFileError {
     kTooLarge,        // more than kMaxCaseFileBytes
     kCannotRead,      // `systemError` of read()
     // Its text, at `line` and `column`.
-    kNulByte,           // a NUL byte: JSON text never holds one
-    kSyntax,            // not JSON: `syntax`, `expected`, `value` the text read there
-    kNotAnObject,       // the file is a JSON value other than an object: `found`
-    kUnknownField,      // `name`, in `group` when inside one
-    kFieldOfOtherGroup, // field `name` inside `group`, though it belongs to `ownGroup`
-    kGivenTwice,        // the key `name` (a field, a group, "format" or "version")
-    kGroupsAndFields,   // `name` stands beside keys of the other form (groups, fields)
-    kNotANumber,        // field `name` holds `found`
-    kNotFinite,         // field `name` holds the number `value`, which is not finite
-    kGroupNotObject,    // group `name` holds `found`
-    kWrongFormat,       // "format" holds the text `value`, or `found`
-    kWrongVersion,      // "version" holds the number `value`, or `found`
+    kNulByte,            // a NUL byte: JSON text never holds one
+    kSyntax,             // not JSON: `syntax`, `expected`, `value` the text read there
+    kNotAnObject,        // the file is a JSON value other than an object: `found`
+    kUnknownField,       // `name`, in `group` when inside one
+    kFieldOfOtherGroup,  // field `name` inside `group`, though it belongs to `ownGroup`
+    kGivenTwice,         // the key `name` (a field, a group, "format" or "version")
+    kGroupsAndFields,    // `name` stands beside keys of the other form (groups, fields)
+    kNotANumber,         // field `name` holds `found`
+    kNotFinite,          // field `name` holds the number `value`, which is not finite
+    kGroupNotObject,     // group `name` holds `found`
+    kWrongFormat,        // "format" holds the text `value`, or `found`
+    kWrongVersion,       // "version" holds the number `value`, or `found`
   };
   // What stood where something else belonged.
   enum class Found {
@@ -69,10 +69,10 @@ struct CaseFileError {
   enum class Expected {
     kNone,
     kValue,
-    kKey,             // a field or group name in double quotes
-    kColon,           // ':' after a key
-    kCommaOrBrace,    // ',' or '}' after a member
-    kEnd,             // nothing after the object
+    kKey,           // a field or group name in double quotes
+    kColon,         // ':' after a key
+    kCommaOrBrace,  // ',' or '}' after a member
+    kEnd,           // nothing after the object
   };
   enum class FileType {
     kRegular,
