@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QtGlobal>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,13 @@ constexpr std::size_t kMaxMessageCharacters = 1000;
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t done = ::write(fd, text.data(), text.size());
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
     if (done <= 0) {
+      if (done == 0) {
+        errno = EIO;
+      }
       return false;
     }
     text.remove_prefix(static_cast<std::size_t>(done));
@@ -173,13 +181,18 @@ std::string CommandLineHelp() {
 }
 
 int AnswerWithoutQt(const CommandLine& line) {
+  const auto print = [](std::string_view text) {
+    if (!WriteAll(STDOUT_FILENO, text)) {
+      return Complain(std::string("cannot write to standard output: ") + std::strerror(errno),
+                      kExitWriteFailed);
+    }
+    return 0;
+  };
   switch (line.action) {
     case CommandLine::Action::Help:
-      return WriteAll(STDOUT_FILENO, CommandLineHelp()) ? 0 : kExitWriteFailed;
+      return print(CommandLineHelp());
     case CommandLine::Action::Version:
-      return WriteAll(STDOUT_FILENO, std::string("wallcheck ") + core::kFullVersion + "\n")
-                 ? 0
-                 : kExitWriteFailed;
+      return print(std::string("wallcheck ") + core::kFullVersion + "\n");
     case CommandLine::Action::Refuse:
       return Complain(line.error, kExitBadInput);
     case CommandLine::Action::Pdf:

@@ -4,9 +4,11 @@
 #include "gui/wall_app.h"
 
 int main(int argc, char** argv) {
-  // A save past the file-size limit is a failed write the program reports,
-  // the edit kept, not an end by SIGXFSZ.
+  // A save past the file-size limit, or a book written into a pipe whose
+  // reader has gone, is a failed write the program reports (the desktop
+  // keeping the edit), not an end by SIGXFSZ or SIGPIPE.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   const wallcheck::gui::CommandLine line = wallcheck::gui::ParseCommandLine(argc, argv);
   if (const int status = wallcheck::gui::AnswerWithoutQt(line); status >= 0) {
     return status;

@@ -66,6 +66,7 @@ struct Io {
   int cpuSeconds = 0;        // a CPU-time limit when not 0
   bool closedPipe = false;   // standard output a pipe nobody reads
   long fileBytes = 0;        // a limit on the size of files written when not 0
+  bool inPipe = false;       // standard input a pipe holding `in` (some kilobytes at most)
   bool closedStdin = false;  // standard input closed
   bool closedStdout = false;
 };
@@ -121,6 +122,14 @@ class CliTest : public ::testing::Test {
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(127);
+      }
+      if (io.inPipe) {
+        int ends[2];
+        if (pipe(ends) != 0 ||
+            write(ends[1], io.in.data(), io.in.size()) != static_cast<ssize_t>(io.in.size()) ||
+            close(ends[1]) != 0 || dup2(ends[0], 0) < 0) {
+          _exit(127);
+        }
       }
       if (io.closedPipe) {
         int ends[2];
@@ -1067,7 +1076,8 @@ TEST_F(CliTest, HelpListsTheFieldsAndLimitsTheProgramKeeps) {
     std::string group;
     words >> group;
     for (std::string name; words >> name;) {
-      listed.push_back(group + "." + name);
+      listed.push_back(group);
+      listed.back() += "." + name;
     }
   }
   std::vector<std::string> expected;
@@ -1185,9 +1195,9 @@ TEST_F(CliTest, SolveRefusesAnEndlessRangeAndNamesTheScanStep) {
   }
 }
 
-// The one reading policy, through the program: a regular file of any name's
-// bytes; a pipe without a writer or a device refused at once; standard input
-// read whatever it is.
+// The one reading policy, through the program: a regular file of at most
+// 1 MiB, whatever its name's bytes; a pipe without a writer or a device
+// refused at once; standard input read whatever it is, a pipe included.
 TEST_F(CliTest, CaseFilesAreRegularFilesWhateverTheirNames) {
   const std::string odd = Path("case\xff.json").string();
   WriteBytes(odd, R"({"B3": 1250})");
@@ -1195,14 +1205,24 @@ TEST_F(CliTest, CaseFilesAreRegularFilesWhateverTheirNames) {
   ASSERT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(nlohmann::ordered_json::parse(read.out).at("input").at("B3").get<double>(), 1250);
 
+  Io piped = Input(R"({"B3": 1250})");
+  piped.inPipe = true;
+  const CliRun fromPipe = RunCli({"--case", "-", "--format", "json"}, piped);
+  ASSERT_EQ(fromPipe.status, 0) << fromPipe.err;
+  EXPECT_EQ(fromPipe.out, read.out);
+
   const std::string pipe = Path("pipe.json").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string big = Path("big.json").string();
+  WriteBytes(big, "{}" + std::string(kMaxCaseFileBytes, ' '));
   struct Case {
     std::string path;
     std::string message;
   };
   const Case cases[] = {
-      {pipe, "--case: cannot read \"" + pipe + "\": not a regular file (a pipe)"},
+      {pipe, "--case: cannot read \"" + pipe +
+                 "\": not a regular file (a pipe); --case - reads a pipe on standard input"},
+      {big, "--case: cannot read \"" + big + "\": larger than 1048576 bytes, not a case file"},
       {"/dev/zero", "--case: cannot read \"/dev/zero\": not a regular file (a character device)"},
       {Path("gone\xff.json").string(), "gone\\xff.json\": No such file or directory"},
   };

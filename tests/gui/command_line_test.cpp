@@ -81,6 +81,7 @@ Run RunWallcheck(const std::vector<std::string>& arguments, const Limits& limits
   std::vector<std::string> store = {WALLCHECK_PROGRAM};
   store.insert(store.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(store.size() + 1);
   for (std::string& argument : store) {
     argv.push_back(argument.data());
   }
@@ -99,6 +100,7 @@ Run RunWallcheck(const std::vector<std::string>& arguments, const Limits& limits
   }
   environment.emplace_back("LC_ALL=C");
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) {
     envp.push_back(entry.data());
   }
@@ -183,8 +185,8 @@ class CommandLineTest : public QObject {
     QTest::addColumn<int>("action");
     QTest::addColumn<QByteArray>("caseFile");
     QTest::addColumn<QByteArray>("pdfFile");
-    const auto row = [](const char* name, QByteArrayList arguments, Action action,
-                        QByteArray caseFile = {}, QByteArray pdfFile = {}) {
+    const auto row = [](const char* name, const QByteArrayList& arguments, Action action,
+                        const QByteArray& caseFile = {}, const QByteArray& pdfFile = {}) {
       QTest::newRow(name) << arguments << int(action) << caseFile << pdfFile;
     };
     row("no arguments", {}, Action::Window);
@@ -281,8 +283,8 @@ class CommandLineTest : public QObject {
     QTest::addColumn<QByteArray>("caseFile");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("said");
-    const auto row = [](const char* name, QByteArrayList arguments, QByteArray caseFile,
-                        int exitCode, QByteArray said) {
+    const auto row = [](const char* name, const QByteArrayList& arguments,
+                        const QByteArray& caseFile, int exitCode, const QByteArray& said) {
       QTest::newRow(name) << arguments << caseFile << exitCode << said;
     };
     row("not JSON", {"--pdf", "OUT", "CASE"}, "{\n,}", 2, "line 2, column 1: syntax error");
@@ -295,6 +297,8 @@ class CommandLineTest : public QObject {
     row("case named with bytes to escape", {"--pdf", "OUT", "m\x1b[31m\n\xff.json"}, {}, 2,
         "\"DIR/m\\u001b[31m\\u000a\\xff.json\": No such file or directory");
     row("case a folder", {"--pdf", "OUT", "."}, {}, 2, "Is a directory");
+    row("case over 1 MiB", {"--pdf", "OUT", "CASE"}, "{}" + QByteArray(1 << 20, ' '), 2,
+        "cannot read \"DIR/case.json\": larger than 1048576 bytes, not a case file");
     row("no case", {"--pdf", "OUT"}, {}, 2, "--pdf OUT.pdf takes one design file");
     row("unknown option", {"--pdf", "OUT", "CASE", "--\x1b]0;x\x07"}, "{}", 2,
         "unknown option \"--\\u001b]0;x\\u0007\"");
@@ -412,6 +416,20 @@ class CommandLineTest : public QObject {
     QVERIFY(ReadAll(received).trimmed().endsWith("%%EOF"));
     struct stat pipeStatus {};
     QVERIFY(::stat(pipe.c_str(), &pipeStatus) == 0 && S_ISFIFO(pipeStatus.st_mode));
+
+    // A reader that goes away early: a failed write, not an end by SIGPIPE.
+    const pid_t early = fork();
+    if (early == 0) {
+      const int from = ::open(pipe.c_str(), O_RDONLY);
+      char head[5];
+      _exit(::read(from, head, sizeof head) > 0 ? 0 : 1);
+    }
+    const Run cut = RunWallcheck({"--pdf", pipe, input});
+    waitpid(early, &status, 0);
+    QCOMPARE(cut.signal, 0);
+    QCOMPARE(cut.exitCode, 1);
+    QCOMPARE(cut.err,
+             "wallcheck: cannot write \"" + QByteArray::fromStdString(pipe) + "\": Broken pipe\n");
   }
 
   // Under a file-size limit the program is not ended by SIGXFSZ: the write
