@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -160,6 +159,16 @@ std::size_t NumberLength(std::string_view text) {
     }
   }
   return i;
+}
+
+// The group of that name, looked for among the fields' groups.
+std::optional<FieldGroup> FindGroup(std::string_view name) {
+  for (const DesignField& field : DesignFields()) {
+    if (GroupName(field.group) == name) {
+      return field.group;
+    }
+  }
+  return std::nullopt;
 }
 
 struct Token {
@@ -368,23 +377,19 @@ class CaseReader {
       expect_ = name == "format" ? Expect::kFormat : Expect::kVersion;
       return true;
     }
-    for (const FieldGroup group :
-         {FieldGroup::FillSoil, FieldGroup::WallSection, FieldGroup::CalcParams}) {
-      if (name == GroupName(group)) {
-        if (flatSeen_) {
-          Error error = At(Error::Kind::kGroupsAndFields);
-          error.name = name;
-          error.group = name;
-          return Fail(std::move(error));
-        }
-        const auto bit = 1u << static_cast<unsigned>(group);
-        if (groupsSeen_ & bit) {
-          return GivenTwice(name);
-        }
-        groupsSeen_ |= bit;
-        group_ = group;
-        return true;
+    if (const std::optional<FieldGroup> group = FindGroup(name)) {
+      if (flatSeen_) {
+        Error error = At(Error::Kind::kGroupsAndFields);
+        error.name = name;
+        error.group = name;
+        return Fail(std::move(error));
       }
+      if (std::find(groupsSeen_.begin(), groupsSeen_.end(), *group) != groupsSeen_.end()) {
+        return GivenTwice(name, true);
+      }
+      groupsSeen_.push_back(*group);
+      group_ = group;
+      return true;
     }
     const DesignField* field = FindDesignField(name);
     if (field == nullptr) {
@@ -392,7 +397,7 @@ class CaseReader {
       error.name = name;
       return Fail(std::move(error));
     }
-    if (groupsSeen_ != 0) {
+    if (!groupsSeen_.empty()) {
       Error error = At(Error::Kind::kGroupsAndFields);
       error.name = name;
       return Fail(std::move(error));
@@ -401,18 +406,21 @@ class CaseReader {
     return ExpectField(field);
   }
 
-  bool GivenTwice(std::string_view name) {
+  bool GivenTwice(std::string_view name, bool isGroup = false) {
     Error error = At(Error::Kind::kGivenTwice);
     error.name = name;
+    if (isGroup) {
+      error.group = name;
+    }
     return Fail(std::move(error));
   }
 
   bool ExpectField(const DesignField* field) {
     const auto index = static_cast<std::size_t>(field - DesignFields().data());
-    if (fieldsSeen_ & (std::uint32_t{1} << index)) {
+    if (fieldsSeen_[index]) {
       return GivenTwice(field->name);
     }
-    fieldsSeen_ |= std::uint32_t{1} << index;
+    fieldsSeen_[index] = true;
     field_ = field;
     return true;
   }
@@ -475,8 +483,8 @@ class CaseReader {
   Expect expect_ = Expect::kField;
   unsigned headerSeen_ = 0;
   bool flatSeen_ = false;
-  unsigned groupsSeen_ = 0;
-  std::uint32_t fieldsSeen_ = 0;
+  std::vector<FieldGroup> groupsSeen_;
+  std::vector<bool> fieldsSeen_ = std::vector<bool>(DesignFields().size());
 };
 
 std::string FoundText(const Error& error) {
@@ -501,16 +509,6 @@ std::string FoundText(const Error& error) {
   return "nothing";
 }
 
-bool IsGroupName(std::string_view name) {
-  for (const FieldGroup group :
-       {FieldGroup::FillSoil, FieldGroup::WallSection, FieldGroup::CalcParams}) {
-    if (name == GroupName(group)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The problem of the text in English, without its place.
 std::string TextProblem(const Error& error) {
   using Kind = Error::Kind;
@@ -531,7 +529,7 @@ std::string TextProblem(const Error& error) {
       if (error.name == "format" || error.name == "version") {
         return error.name + " given twice";
       }
-      return (IsGroupName(error.name) ? "group " : "field ") + error.name + " given twice";
+      return (error.group.empty() ? "field " : "group ") + error.name + " given twice";
     case Kind::kGroupsAndFields:
       return error.group.empty() ? "field " + error.name + " next to groups" + either
                                  : "group " + error.name + " next to ungrouped fields" + either;

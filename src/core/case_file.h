@@ -89,8 +89,9 @@ struct CaseFileError {
   std::size_t column = 0;  // bytes on the line up to and including the place, from 1
   std::string name;        // the field, group or key concerned
   // kUnknownField: the group it stands in, if any. kFieldOfOtherGroup: the
-  // group it stands in. kGroupsAndFields: set when `name` is a group next to
-  // ungrouped fields, empty when it is a field next to groups.
+  // group it stands in. kGroupsAndFields and kGivenTwice: set (to `name`)
+  // when `name` is a group, empty when it is a field (or "format",
+  // "version").
   std::string group;
   std::string ownGroup;  // kFieldOfOtherGroup: the group the field belongs to
   std::string value;     // the text found: a number, a string's content, the token read

@@ -240,6 +240,8 @@ class DesignFileTest : public QObject {
                                << "第 1 行第 3 列：字符串中有不是 UTF-8 的字节。";
     QTest::newRow("unknown key") << QByteArray(R"({"B9": 1})") << "file"
                                  << "第 1 行第 2 列：未知的字段 \"B9\"。";
+    QTest::newRow("group twice") << QByteArray(R"({"FillSoil": {}, "FillSoil": {}})") << "file"
+                                 << "第 1 行第 18 列：组 FillSoil 出现了两次。";
     QTest::newRow("value not a number")
         << QByteArray(R"({"WallSection": {"B1": "wide"}})") << "file"
         << "第 1 行第 24 列：字段 B1 应为数值，却是文本 \"wide\"。";

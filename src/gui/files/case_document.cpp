@@ -98,14 +98,11 @@ QString SyntaxText(const Error& error) {
 
 QString GivenTwiceText(const Error& error) {
   const QString name = ToQString(error.name);
+  if (!error.group.empty()) {
+    return QStringLiteral("组 %1 出现了两次").arg(name);
+  }
   if (error.name == "format" || error.name == "version") {
     return QStringLiteral("“%1”出现了两次").arg(name);
-  }
-  for (const core::FieldGroup group :
-       {core::FieldGroup::FillSoil, core::FieldGroup::WallSection, core::FieldGroup::CalcParams}) {
-    if (error.name == core::GroupName(group)) {
-      return QStringLiteral("组 %1 出现了两次").arg(name);
-    }
   }
   return QStringLiteral("字段 %1 出现了两次").arg(name);
 }
