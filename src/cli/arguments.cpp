@@ -188,6 +188,10 @@ std::optional<std::string> ReadSolveRange(std::string_view text, double& from, d
     }
     bounds[part] = *value;
   }
+  // The scan steps through the width; one that overflows has no steps.
+  if (!std::isfinite(bounds[1] - bounds[0])) {
+    return "--range " + core::Quoted(text) + ": the width TO - FROM is not a finite number";
+  }
   from = bounds[0];
   to = bounds[1];
   return std::nullopt;

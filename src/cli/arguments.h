@@ -50,7 +50,7 @@ struct SweepRange {
                                                         const core::DesignField*& field);
 
 // `--range FROM:TO`: two numbers read by the number-field rule, in either
-// order.
+// order, whose difference is finite.
 [[nodiscard]] std::optional<std::string> ReadSolveRange(std::string_view text, double& from,
                                                         double& to);
 

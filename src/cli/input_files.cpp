@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/case_file.h"
 #include "core/quoted_text.h"
 
 namespace wallcheck::cli {
@@ -39,38 +38,26 @@ void CloseInput(int fd) {
   }
 }
 
-std::optional<std::string> ReadCaseInput(const std::string& name, std::string& bytes) {
-  int fd = -1;
-  if (auto error = OpenInput(name, fd)) {
+std::optional<core::CaseFileError> LoadCaseInput(const std::string& name,
+                                                 core::DesignCase& designCase) {
+  std::string bytes;
+  if (auto error = name == "-" ? core::ReadCaseStream(STDIN_FILENO, bytes)
+                               : core::ReadCaseFileBytes(name, bytes)) {
     return error;
   }
-  std::string content;
-  char chunk[65536];
-  std::optional<std::string> error;
-  while (true) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      error = "cannot read " + InputName(name) + ": " + std::strerror(errno);
-      break;
-    }
-    if (got == 0) {
-      break;
-    }
-    content.append(chunk, static_cast<std::size_t>(got));
-    if (content.size() > core::kMaxCaseFileBytes) {
-      error = "cannot read " + InputName(name) + ": larger than " +
-              std::to_string(core::kMaxCaseFileBytes) + " bytes, not a case file";
-      break;
-    }
+  return core::ParseCaseFile(bytes, designCase);
+}
+
+std::string CaseInputMessage(const std::string& name, const core::CaseFileError& error) {
+  const std::string text = core::CaseFileErrorText(error, InputName(name));
+  if (!error.AboutTheFile()) {
+    return "--case " + text;
   }
-  CloseInput(fd);
-  if (!error) {
-    bytes = std::move(content);
+  if (error.kind == core::CaseFileError::Kind::kNotRegularFile &&
+      error.fileType == core::CaseFileError::FileType::kPipe) {
+    return "--case: " + text + "; --case - reads a pipe on standard input";
   }
-  return error;
+  return "--case: " + text;
 }
 
 }  // namespace wallcheck::cli

@@ -3,21 +3,29 @@
 #include <optional>
 #include <string>
 
+#include "core/case_file.h"
+#include "core/design_case.h"
+
 namespace wallcheck::cli {
 
 // The name of an input in messages: "standard input" for "-", else the file
 // name in quotes, escaped.
 std::string InputName(const std::string& name);
 
-// Opens an input named on the command line for reading: "-" is standard
-// input (not closed by CloseInput). A folder is refused here rather than at
-// its first read.
+// Opens a batch's input named on the command line for reading: "-" is
+// standard input (not closed by CloseInput). Lines may come from a pipe; a
+// folder is refused here rather than at its first read.
 [[nodiscard]] std::optional<std::string> OpenInput(const std::string& name, int& fd);
 void CloseInput(int fd);
 
-// The whole of a case file, "-" for standard input, at most
-// kMaxCaseFileBytes of it (a bigger one is not a case file, and /dev/zero
-// must not be read forever). The error names the input and the reason.
-[[nodiscard]] std::optional<std::string> ReadCaseInput(const std::string& name, std::string& bytes);
+// Applies the case file `name` to `designCase` by the core's one policy: a
+// regular file of at most kMaxCaseFileBytes, refused without blocking when it
+// is anything else. "-" reads standard input, which may be a pipe.
+[[nodiscard]] std::optional<core::CaseFileError> LoadCaseInput(const std::string& name,
+                                                               core::DesignCase& designCase);
+
+// The message of `--case NAME` refused: "--case: cannot open NAME: ..." for
+// the file, "--case NAME: line 3, column 8: ..." for its text.
+std::string CaseInputMessage(const std::string& name, const core::CaseFileError& error);
 
 }  // namespace wallcheck::cli

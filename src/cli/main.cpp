@@ -5,8 +5,11 @@
 // half-written; 2 bad input, refused before anything is written; 3 a solve
 // that found no passing value.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -16,13 +19,13 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/atomic_file.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/input_files.h"
 #include "cli/output_stream.h"
 #include "cli/outputs.h"
 #include "cli/png_file.h"
+#include "core/atomic_file.h"
 #include "core/calculation.h"
 #include "core/case_file.h"
 #include "core/quoted_text.h"
@@ -66,12 +69,8 @@ int Fail(std::string_view message) {
 // Defaults, then the case file, then every --set in the order given.
 std::optional<std::string> BuildCase(const CommandLine& line, core::DesignCase& designCase) {
   if (line.caseFile) {
-    std::string bytes;
-    if (auto error = ReadCaseInput(*line.caseFile, bytes)) {
-      return "--case: " + *error;
-    }
-    if (auto error = core::ReadCaseFile(bytes, designCase)) {
-      return "--case " + InputName(*line.caseFile) + ": " + *error;
+    if (auto error = LoadCaseInput(*line.caseFile, designCase)) {
+      return CaseInputMessage(*line.caseFile, *error);
     }
   }
   for (const std::string& setting : line.settings) {
@@ -134,7 +133,13 @@ int RunCheck(const CommandLine& line) {
     }
   }
 
-  AtomicFile sketch;
+  // The sketch's temporary file is made before anything goes to standard
+  // output, so that a sketch that cannot be written leaves standard output
+  // empty.
+  core::AtomicFile sketch;
+  const auto sketchFailed = [&line](const core::FileWriteError& error) {
+    return "--sketch: " + core::FileWriteErrorText(error, core::QuotedInFull(*line.sketchFile));
+  };
   if (line.sketchFile) {
     core::SketchCanvas canvas(panel.width, panel.height);
     core::DrawSection(state, canvas);
@@ -144,7 +149,7 @@ int RunCheck(const CommandLine& line) {
     }
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (auto error = sketch.Prepare(*line.sketchFile, bytes)) {
-      return Fail("--sketch: " + *error);
+      return Fail(sketchFailed(*error));
     }
   }
   if (const int status = PrintAll(output); status != 0) {
@@ -152,7 +157,7 @@ int RunCheck(const CommandLine& line) {
   }
   if (line.sketchFile) {
     if (auto error = sketch.Commit()) {
-      return Fail("--sketch: " + *error + " (the output was written)");
+      return Fail(sketchFailed(*error) + " (the output was written)");
     }
   }
   return 0;
@@ -269,10 +274,37 @@ int Run(int argc, char** argv) {
   return RunCheck(line);
 }
 
+// Descriptors 0, 1 and 2 taken by files the program opens would take their
+// output for standard output's: a report written into the sketch. A closed
+// one is held by /dev/null, opened the wrong way round so that it still
+// behaves as closed: reading standard input or writing standard output
+// fails with EBADF, and the failure is reported as for any other.
+void HoldClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+      if (held >= 0 && held != fd) {
+        ::close(held);  // not the lowest free descriptor: a race; leave it
+      }
+    }
+  }
+}
+
+// A reader gone away (| head) and a file-size limit would end the program
+// by a signal, a cut line on standard output and nothing said. Ignored, they
+// are failed writes (EPIPE, EFBIG): status 1 and one line, as for a full
+// disk, and an old sketch left whole.
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 }  // namespace wallcheck::cli
 
 int main(int argc, char** argv) {
+  wallcheck::cli::HoldClosedStandardDescriptors();
+  wallcheck::cli::IgnoreWriteSignals();
   try {
     return wallcheck::cli::Run(argc, argv);
   } catch (const std::bad_alloc&) {

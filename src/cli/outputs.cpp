@@ -98,8 +98,18 @@ std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValue
 }
 
 std::string NoPassingValue(const SolveQuery& query) {
-  return "solve: no value of " + std::string(query.field->name) + " in " + RangeText(query) +
-         " passes all three checks of " + std::string(MethodName(query.method));
+  std::string text = "solve: no value of " + std::string(query.field->name) + " in " +
+                     RangeText(query) + " passes all three checks of " +
+                     std::string(MethodName(query.method));
+  if (query.from == query.to) {
+    return text;  // the one value there is was tried
+  }
+  // The scan sees the range only at its points: what passes between two of
+  // them is not seen, so the message says what was looked at.
+  const double step = std::fabs(query.to - query.from) / core::kSolveScanSteps;
+  return text + " at the scan's resolution, a step of " + ShortestText(step) + " (" +
+         std::to_string(core::kSolveScanSteps) +
+         " steps); a passing stretch narrower than a step can be missed";
 }
 
 std::string SolveText(const SolveQuery& query, const core::SolveResult& result,

@@ -42,7 +42,8 @@ std::string SolveText(const SolveQuery& query, const core::SolveResult& result,
 std::string SolveJson(const SolveQuery& query, const core::SolveResult& result,
                       const core::DesignCase& solved);
 
-// The line that says no value passes.
+// The line that says no value passes at the scan's points, naming the scan's
+// step: a passing stretch narrower than it can lie between two points.
 std::string NoPassingValue(const SolveQuery& query);
 
 // The pieces of a json line, compact, appended to `out`: a number (null when

@@ -1,132 +1,226 @@
 #include "gui/command_line.h"
 
-#include <QCommandLineParser>
-#include <QDate>
-#include <QFile>
-#include <QFileInfo>
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include <unistd.h>
 
+#include <QDate>
+#include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/atomic_file.h"
 #include "core/calculation_book.h"
 #include "core/case_file.h"
 #include "core/quoted_text.h"
+#include "core/version.h"
 #include "gui/book/calculation_book.h"
-#include "gui/files/atomic_file.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck::gui {
 namespace {
 
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadInput = 2;
+// A message quoting a whole megabyte of input is cut short.
+constexpr std::size_t kMaxMessageCharacters = 1000;
 
-int Complain(const std::string& message) {
-  std::fprintf(stderr, "wallcheck: %s\n", message.c_str());
-  return kExitBadInput;
+// Writes all of `text` to `fd`; false when it cannot.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t done = ::write(fd, text.data(), text.size());
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    if (done <= 0) {
+      if (done == 0) {
+        errno = EIO;
+      }
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
 }
 
-// A path as the system names the file, for the core's readers.
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// One line on standard error, escaped so that whatever bytes it quotes it is
+// one line of valid UTF-8 that cannot steer a terminal.
+int Complain(std::string_view message, int status) {
+  WriteAll(STDERR_FILENO,
+           "wallcheck: " + core::PrintableLine(message, kMaxMessageCharacters) + "\n");
+  return status;
+}
+
+// Qt's own options, which QApplication takes out of the arguments itself.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name",          "title",   "qmljsdebugger",
+};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+template <std::size_t N>
+bool Listed(const std::string_view (&names)[N], std::string_view name) {
+  for (const std::string_view listed : names) {
+    if (listed == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+CommandLine Refused(std::string error) {
+  CommandLine line;
+  line.action = CommandLine::Action::Refuse;
+  line.error = std::move(error);
+  return line;
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Qt's messages in a run without a window: none but a fatal one, which ends
+// the program, reaches standard error.
+QtMessageHandler gQtHandler = nullptr;
+
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && gQtHandler != nullptr) {
+    gQtHandler(type, context, message);
+  }
+}
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("OUT.pdf"));
-  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-  parser.addOption(pdf);
-  parser.addOption(help);
-  parser.addOption(version);
-
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  bool help = false;
+  bool version = false;
+  bool pdf = false;
   CommandLine line;
-  if (!parser.parse(arguments)) {
-    line.action = CommandLine::Action::Refuse;
-    line.error = parser.errorText();
-    return line;
-  }
-  const QStringList files = parser.positionalArguments();
-  if (parser.isSet(help)) {
-    line.action = CommandLine::Action::Help;
-  } else if (parser.isSet(version)) {
-    line.action = CommandLine::Action::Version;
-  } else if (parser.isSet(pdf)) {
-    line.action = CommandLine::Action::Pdf;
-    line.pdfFile = parser.value(pdf);
-    if (parser.values(pdf).size() > 1) {
-      line.action = CommandLine::Action::Refuse;
-      line.error = QStringLiteral("--pdf given more than once");
-    } else if (files.size() != 1) {
-      line.action = CommandLine::Action::Refuse;
-      line.error = QStringLiteral("--pdf OUT.pdf takes one design file, CASE.json");
-    } else {
-      line.caseFile = files.front();
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      files.emplace_back(arg);
+      continue;
     }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
+    std::optional<std::string_view> value;
+    if (const auto equals = name.find('='); equals != std::string_view::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    const auto takeValue = [&]() -> std::optional<std::string_view> {
+      if (!value && i + 1 < argc) {
+        value = argv[++i];
+      }
+      return value;
+    };
+    if (name == "pdf") {
+      if (pdf) {
+        return Refused("--pdf given more than once");
+      }
+      if (!takeValue()) {
+        return Refused("--pdf needs the name of the PDF file: --pdf OUT.pdf CASE.json");
+      }
+      pdf = true;
+      line.pdfFile = std::string(*value);
+    } else if (name == "h" || name == "help" || name == "v" || name == "version") {
+      if (value) {
+        return Refused("--" + std::string(name) + " takes no value");
+      }
+      (name.starts_with('h') ? help : version) = true;
+    } else if (Listed(kQtOptionsWithValue, name)) {
+      takeValue();  // Qt's, with its value
+    } else if (!Listed(kQtFlags, name)) {
+      return Refused("unknown option " + core::Quoted(arg) + " (see wallcheck --help)");
+    }
+  }
+  if (help) {
+    line.action = CommandLine::Action::Help;
+  } else if (version) {
+    line.action = CommandLine::Action::Version;
+  } else if (pdf) {
+    if (files.size() != 1) {
+      return Refused("--pdf OUT.pdf takes one design file, CASE.json");
+    }
+    line.action = CommandLine::Action::Pdf;
+    line.caseFile = files.front();
   } else if (files.size() > 1) {
-    line.action = CommandLine::Action::Refuse;
-    line.error = QStringLiteral("one design file at a time");
+    return Refused("one design file at a time");
   } else if (files.size() == 1) {
     line.caseFile = files.front();
   }
   return line;
 }
 
-QString CommandLineHelp() {
-  return QStringLiteral(
-      "Usage: wallcheck [FILE]\n"
-      "       wallcheck --pdf OUT.pdf CASE.json\n"
-      "\n"
-      "Checks a gravity retaining wall: the desktop program, with its report in\n"
-      "Chinese and a to-scale sketch of the section.\n"
-      "\n"
-      "  FILE                  open this design file at start\n"
-      "  --pdf OUT.pdf CASE    write the calculation book of the design file CASE\n"
-      "                        to OUT.pdf (A4) without showing a window\n"
-      "  -h, --help            show this text\n"
-      "  -v, --version         show the version\n"
-      "\n"
-      "A design file is JSON: {\"format\": \"wallcheck-case\", \"version\": 1,\n"
-      "\"FillSoil\": {...}, \"WallSection\": {...}, \"CalcParams\": {...}}; fields left\n"
-      "out keep their defaults. Exit status of --pdf: 0 written, 1 the PDF could\n"
-      "not be written, 2 bad arguments or a case file refused.\n");
+std::string CommandLineHelp() {
+  return "Usage: wallcheck [FILE]\n"
+         "       wallcheck --pdf OUT.pdf CASE.json\n"
+         "\n"
+         "Checks a gravity retaining wall: the desktop program, with its report in\n"
+         "Chinese and a to-scale sketch of the section.\n"
+         "\n"
+         "  FILE                  open this design file at start\n"
+         "  --pdf OUT.pdf CASE    write the calculation book of the design file CASE\n"
+         "                        to OUT.pdf (A4) without showing a window\n"
+         "  -h, --help            show this text\n"
+         "  -v, --version         show the version\n"
+         "\n"
+         "A design file is JSON: {\"format\": \"wallcheck-case\", \"version\": 1,\n"
+         "\"FillSoil\": {...}, \"WallSection\": {...}, \"CalcParams\": {...}}; fields left\n"
+         "out keep their defaults. Exit status of --pdf: 0 written, 1 the PDF could\n"
+         "not be written, 2 bad arguments or a case file refused.\n";
 }
 
-bool RunsWithoutWindow(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--") == 0) {
+int AnswerWithoutQt(const CommandLine& line) {
+  const auto print = [](std::string_view text) {
+    if (!WriteAll(STDOUT_FILENO, text)) {
+      return Complain(std::string("cannot write to standard output: ") + std::strerror(errno),
+                      kExitWriteFailed);
+    }
+    return 0;
+  };
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      return print(CommandLineHelp());
+    case CommandLine::Action::Version:
+      return print(std::string("wallcheck ") + core::kFullVersion + "\n");
+    case CommandLine::Action::Refuse:
+      return Complain(line.error, kExitBadInput);
+    case CommandLine::Action::Pdf:
+    case CommandLine::Action::Window:
       break;
-    }
-    for (const char* option :
-         {"--pdf", "-pdf", "--help", "-help", "-h", "--version", "-version", "-v"}) {
-      const std::size_t length = std::strlen(option);
-      if (std::strncmp(arg, option, length) == 0 && (arg[length] == '\0' || arg[length] == '=')) {
-        return true;
-      }
-    }
   }
-  return false;
+  return -1;
 }
 
-int WriteBookFromCommandLine(const QString& pdfFile, const QString& caseFile) {
-  std::string bytes;
-  if (auto error = core::ReadFileBytes(LocalPath(caseFile), bytes)) {
-    return Complain(*error);
-  }
+void PrepareRunWithoutWindow() {
+  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  gQtHandler = qInstallMessageHandler(KeepQtQuiet);
+}
+
+int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& caseFile) {
   core::DesignCase designCase;
-  if (auto error = core::ReadCaseFile(bytes, designCase)) {
-    return Complain(core::Quoted(caseFile.toStdString()) + ": " + *error);
+  if (auto error = core::LoadCaseFile(caseFile, designCase)) {
+    return Complain(core::CaseFileErrorText(*error, core::QuotedInFull(caseFile)), kExitBadInput);
   }
-  const BookTitle title{QFileInfo(caseFile).fileName(), QDate::currentDate()};
+  const BookTitle title{ToQString(BaseName(caseFile)), QDate::currentDate()};
   const QByteArray pdf = CalculationBookPdf(core::BuildCalculationBook(designCase), title);
   if (pdf.isEmpty()) {
-    Complain("the calculation book could not be laid out");
-    return kExitWriteFailed;
+    return Complain("the calculation book could not be laid out", kExitWriteFailed);
   }
-  if (auto error = WriteFileAtomically(pdfFile, pdf)) {
-    Complain("cannot write " + core::Quoted(pdfFile.toStdString()) + ": " + error->toStdString());
-    return kExitWriteFailed;
+  if (auto error = core::WriteFileAtomically(
+          pdfFile, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())))) {
+    return Complain(core::FileWriteErrorText(*error, core::QuotedInFull(pdfFile)),
+                    kExitWriteFailed);
   }
   return 0;
 }

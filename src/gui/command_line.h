@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
 
 namespace wallcheck::gui {
 
@@ -9,6 +8,8 @@ namespace wallcheck::gui {
 //   wallcheck [FILE]                      the window, FILE opened at start
 //   wallcheck --pdf OUT.pdf CASE.json     the calculation book, no window
 //   wallcheck --help | --version
+// File names are kept as the bytes given: a name that is not UTF-8 still
+// names its file.
 struct CommandLine {
   enum class Action {
     Window,
@@ -18,26 +19,36 @@ struct CommandLine {
     Refuse,
   };
   Action action = Action::Window;
-  QString caseFile;  // the file to open, or the case of the book
-  QString pdfFile;
-  QString error;  // Refuse: what is wrong, one line
+  std::string caseFile;  // the file to open, or the case of the book
+  std::string pdfFile;
+  std::string error;  // Refuse: what is wrong, one line
 };
 
-// `arguments` as QCoreApplication::arguments() gives them, the program first.
-CommandLine ParseCommandLine(const QStringList& arguments);
+// Reads the program's arguments, argv[0] first, before Qt starts. Qt's own
+// options (-platform NAME, -style NAME, -reverse, ...) are left to Qt; any
+// other option this program does not know is refused. Options may be spelt
+// with one dash or two, their value as the next argument or after '='.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help.
-QString CommandLineHelp();
+std::string CommandLineHelp();
 
-// Whether the arguments ask for something that shows no window (--pdf,
-// --help, --version), so that Qt can be started without a display. Looked
-// at before Qt starts; the parse proper comes after.
-bool RunsWithoutWindow(int argc, const char* const* argv);
+// What needs no Qt at all: the help, the version, or the one line refusing
+// bad arguments (exit status 2). Returns the exit status, or -1 for an
+// action that needs Qt (the window, --pdf).
+int AnswerWithoutQt(const CommandLine& line);
+
+// Readies the process for Qt without a display, before it starts: the
+// offscreen platform, and Qt's own diagnostics (a runtime folder not set,
+// say) kept off standard error, where a script expects the program's one
+// line.
+void PrepareRunWithoutWindow();
 
 // Writes the calculation book of the design file `caseFile` (over the
-// defaults) to `pdfFile` atomically. Says what went wrong on standard error
-// and returns the exit status: 0 done, 1 the PDF could not be written, 2 the
-// case file was refused.
-int WriteBookFromCommandLine(const QString& pdfFile, const QString& caseFile);
+// defaults) to `pdfFile` atomically: a device or named pipe is written into,
+// a regular file replaced whole or left as it was. Says what went wrong in
+// one printable line on standard error and returns the exit status: 0 done,
+// 1 the PDF could not be made or written, 2 the case file was refused.
+int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& caseFile);
 
 }  // namespace wallcheck::gui

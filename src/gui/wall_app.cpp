@@ -1,12 +1,11 @@
 #include "gui/wall_app.h"
 
-#include <cstdio>
-
 #include "core/version.h"
 #include "core/wall_state.h"
 #include "gui/app_icon.h"
 #include "gui/command_line.h"
 #include "gui/dialog_metrics.h"
+#include "gui/files/atomic_file.h"
 #include "gui/translations.h"
 #include "gui/wall_dialog.h"
 
@@ -24,25 +23,11 @@ CWallApp::CWallApp(int& argc, char** argv) : QApplication(argc, argv) {
   InstallChineseTranslations(*this);
 }
 
-int CWallApp::Run() {
-  const CommandLine line = ParseCommandLine(arguments());
-  switch (line.action) {
-    case CommandLine::Action::Help:
-      std::fputs(CommandLineHelp().toUtf8().constData(), stdout);
-      return 0;
-    case CommandLine::Action::Version:
-      std::printf("wallcheck %s\n", core::kFullVersion);
-      return 0;
-    case CommandLine::Action::Refuse:
-      std::fprintf(stderr, "wallcheck: %s\nTry 'wallcheck --help'.\n",
-                   line.error.toUtf8().constData());
-      return 2;
-    case CommandLine::Action::Pdf:
-      return WriteBookFromCommandLine(line.pdfFile, line.caseFile);
-    case CommandLine::Action::Window:
-      break;
+int CWallApp::Run(const CommandLine& line) {
+  if (line.action == CommandLine::Action::Pdf) {
+    return WriteBookFromCommandLine(line.pdfFile, line.caseFile);
   }
-  InitInstance(line.caseFile);
+  InitInstance(line.caseFile.empty() ? QString() : FileNameFromSystem(line.caseFile));
   return 0;
 }
 

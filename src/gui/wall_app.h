@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "gui/application_name.h"
+#include "gui/command_line.h"
 
 namespace wallcheck::gui {
 
@@ -16,8 +17,9 @@ class CWallApp : public QApplication {
  public:
   CWallApp(int& argc, char** argv);
 
-  // Does what the command line asks; returns the exit status.
-  int Run();
+  // Does what the command line asks of Qt (the window, or --pdf); returns
+  // the exit status.
+  int Run(const CommandLine& line);
 
   // Runs the main window (RunMainWindow); returns false: there is no event
   // loop after it.
@@ -26,7 +28,8 @@ class CWallApp : public QApplication {
 
 // Runs the main window modally over a fresh session state until it closes.
 // `startFile`, when given, is opened once the window is up, so that a
-// refusal stands over it.
+// refusal stands over it; a name from the command line comes as
+// FileNameFromSystem carries it, so that one that is not UTF-8 opens too.
 void RunMainWindow(const QString& startFile);
 
 }  // namespace wallcheck::gui

@@ -275,7 +275,7 @@ bool CWallDlg::ExportReport(const QString& path, TextEncoding encoding) {
     return false;
   }
   if (auto error = WriteFileAtomically(path, *bytes)) {
-    ShowMessage(this, failed.arg(Quoted(path), Quoted(*error)), QMessageBox::Warning);
+    ShowMessage(this, failed.arg(Quoted(path), *error), QMessageBox::Warning);
     return false;
   }
   return true;
@@ -315,7 +315,7 @@ bool CWallDlg::ExportSketchPng(const QString& path, QSize size) {
     return false;
   }
   if (auto error = WriteFileAtomically(path, png)) {
-    ShowMessage(this, failed.arg(Quoted(path), Quoted(*error)), QMessageBox::Warning);
+    ShowMessage(this, failed.arg(Quoted(path), *error), QMessageBox::Warning);
     return false;
   }
   return true;
@@ -332,7 +332,7 @@ bool CWallDlg::ExportSectionSvg(const QString& path) {
     return false;
   }
   if (auto error = WriteFileAtomically(path, svg)) {
-    ShowMessage(this, failed.arg(Quoted(path), Quoted(*error)), QMessageBox::Warning);
+    ShowMessage(this, failed.arg(Quoted(path), *error), QMessageBox::Warning);
     return false;
   }
   return true;
@@ -360,7 +360,7 @@ bool CWallDlg::ExportBook(const QString& path) {
     return false;
   }
   if (auto error = WriteFileAtomically(path, pdf)) {
-    ShowMessage(this, failed.arg(Quoted(path), Quoted(*error)), QMessageBox::Warning);
+    ShowMessage(this, failed.arg(Quoted(path), *error), QMessageBox::Warning);
     return false;
   }
   return true;

@@ -1,19 +1,13 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/atomic_file.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "core/calculation.h"
@@ -230,6 +224,14 @@ TEST(SolveArgumentsTest, ReadsAFieldAndTwoNumbers) {
     ASSERT_TRUE(error.has_value()) << bad;
     EXPECT_NE(error->find("--range"), std::string::npos) << *error;
   }
+  // Both ends finite, the width between them not: the scan has no step.
+  for (const char* wide : {"-1e308:1e308", "1.7976931348623157e308:-1e300"}) {
+    const auto error = ReadSolveRange(wide, from, to);
+    ASSERT_TRUE(error.has_value()) << wide;
+    EXPECT_NE(error->find("the width TO - FROM is not a finite number"), std::string::npos)
+        << *error;
+  }
+  ASSERT_EQ(ReadSolveRange("-8e307:8e307", from, to), std::nullopt);  // 1.6e308 still fits
 }
 
 // A stream handed out in pieces of at most `piece` bytes, as a pipe would.
@@ -391,96 +393,6 @@ TEST(BatchLineTest, CsvRowsHaveTheHeadersColumns) {
     EXPECT_TRUE(good.starts_with("1,")) << good;
     EXPECT_TRUE(good.ends_with(",\n")) << good;  // no error
   }
-}
-
-class AtomicFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("wallcheck_atomic_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
-  std::filesystem::path dir_;
-};
-
-TEST_F(AtomicFileTest, ReplacesOnlyOnCommitAndKeepsThePermissions) {
-  std::ofstream(Path("f.png")) << "old";
-  ::chmod(Path("f.png").c_str(), 0640);
-  {
-    AtomicFile file;
-    ASSERT_EQ(file.Prepare(Path("f.png"), "new"), std::nullopt);
-    EXPECT_EQ(Read(Path("f.png")), "old");  // nothing visible before the commit
-    EXPECT_EQ(Names(), std::vector<std::string>{"f.png"});
-    ASSERT_EQ(file.Commit(), std::nullopt);
-  }
-  EXPECT_EQ(Read(Path("f.png")), "new");
-  struct stat status {};
-  ASSERT_EQ(::stat(Path("f.png").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"f.png"});
-}
-
-TEST_F(AtomicFileTest, WithoutACommitNothingChangesAndNothingIsLeft) {
-  std::ofstream(Path("f.png")) << "old";
-  {
-    AtomicFile file;
-    ASSERT_EQ(file.Prepare(Path("f.png"), "new"), std::nullopt);
-  }
-  {
-    AtomicFile file;
-    ASSERT_EQ(file.Prepare(Path("g.png"), "new"), std::nullopt);
-    file.Discard();
-  }
-  EXPECT_EQ(Read(Path("f.png")), "old");
-  EXPECT_EQ(Names(), std::vector<std::string>{"f.png"});
-}
-
-TEST_F(AtomicFileTest, FollowsALinkWritesDevicesInPlaceAndRefusesFolders) {
-  std::ofstream(Path("target.png")) << "old";
-  std::filesystem::create_symlink(Path("target.png"), Path("link.png"));
-  AtomicFile file;
-  ASSERT_EQ(file.Prepare(Path("link.png"), "new"), std::nullopt);
-  ASSERT_EQ(file.Commit(), std::nullopt);
-  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.png")));
-  EXPECT_EQ(Read(Path("target.png")), "new");
-
-  ASSERT_EQ(file.Prepare("/dev/null", "bytes"), std::nullopt);
-  EXPECT_EQ(file.Commit(), std::nullopt);
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-
-  const auto full = file.Prepare("/dev/full", "bytes");
-  ASSERT_TRUE(full.has_value());
-  EXPECT_NE(full->find("cannot write \"/dev/full\": No space left on device"), std::string::npos)
-      << *full;
-
-  std::filesystem::create_directory(Path("folder"));
-  const auto folder = file.Prepare(Path("folder"), "bytes");
-  ASSERT_TRUE(folder.has_value());
-  EXPECT_NE(folder->find("Is a directory"), std::string::npos) << *folder;
-  const auto missing = file.Prepare(Path("no/such/f.png"), "bytes");
-  ASSERT_TRUE(missing.has_value());
-  EXPECT_NE(missing->find("No such file or directory"), std::string::npos) << *missing;
-  EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "link.png", "target.png"}));
 }
 
 }  // namespace

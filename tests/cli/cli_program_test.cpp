@@ -6,12 +6,14 @@
 #include <iconv.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -55,13 +57,18 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Where the program reads and writes, and what limits it runs under.
+// Where the program reads and writes, and what limits it runs under. The
+// program starts with SIGPIPE and SIGXFSZ at their defaults, as from a shell:
+// whatever it does about them, it does itself.
 struct Io {
-  std::string in;           // standard input's bytes (a file)
-  std::string out;          // standard output's file; empty: a file read back
-  int cpuSeconds = 0;       // a CPU-time limit when not 0
-  bool closedPipe = false;  // standard output a pipe nobody reads, SIGPIPE ignored
-  long fileBytes = 0;       // a limit on the size of files written when not 0
+  std::string in;            // standard input's bytes (a file)
+  std::string out;           // standard output's file; empty: a file read back
+  int cpuSeconds = 0;        // a CPU-time limit when not 0
+  bool closedPipe = false;   // standard output a pipe nobody reads
+  long fileBytes = 0;        // a limit on the size of files written when not 0
+  bool inPipe = false;       // standard input a pipe holding `in` (some kilobytes at most)
+  bool closedStdin = false;  // standard input closed
+  bool closedStdout = false;
 };
 
 Io Input(std::string bytes) {
@@ -116,18 +123,32 @@ class CliTest : public ::testing::Test {
       if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(127);
       }
+      if (io.inPipe) {
+        int ends[2];
+        if (pipe(ends) != 0 ||
+            write(ends[1], io.in.data(), io.in.size()) != static_cast<ssize_t>(io.in.size()) ||
+            close(ends[1]) != 0 || dup2(ends[0], 0) < 0) {
+          _exit(127);
+        }
+      }
       if (io.closedPipe) {
         int ends[2];
         if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) {
           _exit(127);
         }
         close(ends[0]);
-        signal(SIGPIPE, SIG_IGN);  // kept across exec: writes fail with EPIPE
       }
+      signal(SIGPIPE, SIG_DFL);
+      signal(SIGXFSZ, SIG_DFL);
       if (io.fileBytes > 0) {
         const rlimit limit{static_cast<rlim_t>(io.fileBytes), static_cast<rlim_t>(io.fileBytes)};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG
+      }
+      if (io.closedStdin) {
+        close(0);
+      }
+      if (io.closedStdout) {
+        close(1);
       }
       if (io.cpuSeconds > 0) {
         const rlimit limit{static_cast<rlim_t>(io.cpuSeconds), static_cast<rlim_t>(io.cpuSeconds)};
@@ -140,8 +161,17 @@ class CliTest : public ::testing::Test {
       ADD_FAILURE() << "cannot start " << WALLCHECK_CLI;
       return run;
     }
+    // A program that blocks fails the test rather than hanging it.
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 6000) {
+        kill(pid, SIGKILL);
+        ADD_FAILURE() << "still running after 60 s: killed";
+        waitpid(pid, &status, 0);
+        break;
+      }
+      usleep(10000);
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = io.out.empty() && !io.closedPipe ? ReadBytes(outPath) : "";
     run.err = ReadBytes(errPath);
@@ -322,7 +352,7 @@ TEST_F(CliTest, BadInputGetsOneLineAndExitStatusTwo) {
       {{"--case", ""}, "--case: cannot open \"\": No such file or directory"},
       {{"--case", dir + "/syntax.json"}, "syntax.json\": line 3, column 8: syntax error"},
       {{"--case", dir + "/unknown.json"},
-       "unknown.json\": unknown field \"gama\" in group FillSoil"},
+       "unknown.json\": line 1, column 15: unknown field \"gama\" in group FillSoil"},
       {{"--case", dir + "/text.json"}, "field B3: expected a number, found the text \"wide\""},
       {{"sweep"}, "--vary is required"},
       {{"sweep", "--vary", "B3=1:2:0"}, "STEP must not be 0"},
@@ -490,7 +520,8 @@ TEST_F(CliTest, CaseFromStandardInputIsTheCaseFromAFile) {
   EXPECT_EQ(fromStdin.out, fromFile.out);
   const CliRun bad = RunCli({"--case", "-"}, Input(file));
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err.find("--case standard input: field q next to groups"), std::string::npos)
+  EXPECT_NE(bad.err.find("--case standard input: line 1, column 31: field q next to groups"),
+            std::string::npos)
       << bad.err;
 }
 
@@ -524,7 +555,7 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsStatusOneAtTheFirstWrite) {
     EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
     EXPECT_EQ(run.err, "wallcheck-cli: cannot write to standard output: No space left on device\n")
         << c.name;
-    // A reader gone away (| head) with SIGPIPE ignored: the same, for EPIPE.
+    // A reader gone away (| head): the same, for EPIPE, not an end by SIGPIPE.
     Io closed = FullDisk(c.in);
     closed.out.clear();
     closed.closedPipe = true;
@@ -553,11 +584,27 @@ TEST_F(CliTest, SketchReplacesTheOldFileOnlyWhenEverythingElseSucceeded) {
   EXPECT_EQ(tooBig.out, "");
   EXPECT_NE(tooBig.err.find("File too large"), std::string::npos) << tooBig.err;
 
-  const CliRun missing =
-      RunCli({"--sketch", Path("no/such/wall.png").string(), "--panel", "40x30"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.out, "");  // the report waits for the sketch
-  EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+  // A sketch that cannot be created fails before the report is written.
+  const long nameMax = pathconf(dir_.c_str(), _PC_NAME_MAX);
+  const struct {
+    std::string path;
+    const char* reason;
+  } uncreatable[] = {
+      {Path("no/such/wall.png").string(), "No such file or directory"},
+      {Path(std::string(static_cast<std::size_t>(nameMax) + 1, 'w')).string(),
+       "File name too long"},
+  };
+  for (const auto& c : uncreatable) {
+    const CliRun failed = RunCli({"--sketch", c.path, "--panel", "40x30"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");  // the report waits for the sketch
+    EXPECT_NE(failed.err.find(c.reason), std::string::npos) << failed.err;
+  }
+  const std::string longest = Path(std::string(static_cast<std::size_t>(nameMax), 'w')).string();
+  const CliRun fits = RunCli({"--sketch", longest, "--panel", "40x30"});
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(DecodePng(longest).width, 40u);
+  fs::remove(longest);
 
   const CliRun written = RunCli({"--sketch", sketch, "--panel", "40x30"});
   ASSERT_EQ(written.status, 0) << written.err;
@@ -1007,18 +1054,185 @@ TEST_F(CliTest, SolveTextNamesTheValueTheChecksAndSeveralCrossings) {
   }
 }
 
-TEST_F(CliTest, HelpNamesTheCommandsAndTheExitStatuses) {
+// The help against what it describes: the fields under their groups in
+// record order, the limits it names equal to the constants the program keeps,
+// and the version the build's project version.
+TEST_F(CliTest, HelpListsTheFieldsAndLimitsTheProgramKeeps) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, HelpText());
   for (const char* text : {"Usage: wallcheck-cli", "sweep --vary", "batch [FILE]", "solve --for",
                            "Exit status:", "  0  done", "  1  output or system failure",
                            "  2  bad input", "  3  solve: no value"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
-  const CliRun version = RunCli({"sweep", "--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, VersionText());
+
+  const std::string heading = "Fields (NAME):\n";
+  const auto fieldsAt = help.out.find(heading);
+  ASSERT_NE(fieldsAt, std::string::npos);
+  std::vector<std::string> listed;  // "Group.name", in the order shown
+  std::istringstream fields(help.out.substr(fieldsAt + heading.size()));
+  for (std::string line; std::getline(fields, line) && !line.empty();) {
+    std::istringstream words(line);
+    std::string group;
+    words >> group;
+    for (std::string name; words >> name;) {
+      listed.push_back(group);
+      listed.back() += "." + name;
+    }
+  }
+  std::vector<std::string> expected;
+  for (const DesignField& field : DesignFields()) {
+    expected.push_back(std::string(GroupName(field.group)) + "." + std::string(field.name));
+  }
+  EXPECT_EQ(listed, expected);
+
+  for (const std::string& limit :
+       {std::to_string(kMaxSweepRows) + " rows", std::to_string(kMaxBatchLineBytes) + " bytes",
+        "scan of " + std::to_string(kSolveScanSteps) + " steps",
+        "1 to " + std::to_string(kMaxPanelSide) + " each"}) {
+    EXPECT_NE(help.out.find(limit), std::string::npos) << limit;
+  }
+  const auto bisection = help.out.find("bisection to ");
+  ASSERT_NE(bisection, std::string::npos);
+  EXPECT_EQ(std::strtod(help.out.c_str() + bisection + 13, nullptr), kSolveTolerance);
+
+  for (const char* where : {"--version", "sweep --version"}) {
+    std::vector<std::string> args;
+    std::istringstream words(where);
+    for (std::string word; words >> word;) {
+      args.push_back(word);
+    }
+    const CliRun version = RunCli(args);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "wallcheck-cli " WALLCHECK_PROJECT_VERSION "\n") << where;
+  }
+}
+
+// Standard descriptors the program was started without are not handed to the
+// files it opens: with standard output closed the report does not land in the
+// sketch; writing it fails as any failed write does, and the old sketch stays.
+TEST_F(CliTest, ClosedStandardDescriptorsStayClosed) {
+  const std::string sketch = Path("wall.png").string();
+  WriteBytes(sketch, "the old sketch");
+  Io closedOut;
+  closedOut.closedStdout = true;
+  for (const std::string& target : {sketch, Path("new.png").string()}) {
+    const CliRun run = RunCli({"--sketch", target, "--panel", "40x30"}, closedOut);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "wallcheck-cli: cannot write to standard output: Bad file descriptor\n");
+  }
+  EXPECT_EQ(ReadBytes(sketch), "the old sketch");
+  EXPECT_EQ(Names(), std::vector<std::string>{"wall.png"});
+
+  Io closedIn;
+  closedIn.closedStdin = true;
+  const CliRun caseRun = RunCli({"--case", "-"}, closedIn);
+  EXPECT_EQ(caseRun.status, 2);
+  EXPECT_EQ(caseRun.err,
+            "wallcheck-cli: --case: cannot read standard input: Bad file descriptor\n");
+  const CliRun batch = RunCli({"batch"}, closedIn);
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.err,
+            "wallcheck-cli: batch: cannot read standard input after line 0: Bad file "
+            "descriptor\n");
+}
+
+// A file-size limit does not end the program by SIGXFSZ with a line cut
+// short: the write past it fails (EFBIG), status 1 and one line.
+TEST_F(CliTest, FileSizeLimitIsAFailedWriteNotASignal) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string in;
+  };
+  std::string lines;
+  for (int i = 0; i < 100; ++i) {
+    lines += "{\"B3\": " + std::to_string(1000 + i) + "}\n";
+  }
+  const Case cases[] = {
+      {"report", {}, ""},
+      {"batch", {"batch"}, lines},
+      {"sweep", {"sweep", "--vary", "B3=1000:2000:1"}, ""},
+  };
+  for (const Case& c : cases) {
+    Io limited = Input(c.in);
+    limited.out = Path("out.txt").string();
+    limited.fileBytes = 1000;  // less than each output, more than the message
+    const CliRun run = RunCli(c.args, limited);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.err, "wallcheck-cli: cannot write to standard output: File too large\n")
+        << c.name;
+  }
+}
+
+// A range whose width overflows is refused; a scan that finds nothing says
+// what it looked at (its step), not that nothing passes: here B3 = 2000
+// passes, far inside a step of 1e297.
+TEST_F(CliTest, SolveRefusesAnEndlessRangeAndNamesTheScanStep) {
+  const CliRun endless = RunCli({"solve", "--for", "B3", "--range", "-1e308:1e308"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.err,
+            "wallcheck-cli: --range \"-1e308:1e308\": the width TO - FROM is not a finite "
+            "number\n");
+
+  DesignCase passing;
+  passing.wallSection.B3 = 2000;
+  EXPECT_TRUE(AllChecksPass(passing, CheckMethod::kReport));
+  struct Case {
+    std::string range;
+    std::string step;
+  };
+  for (const Case& c : {Case{"1e-300:1e300", "1e+297"}, Case{"600:500", "0.1"}}) {
+    const CliRun missed = RunCli({"solve", "--for", "B3", "--range", c.range});
+    EXPECT_EQ(missed.status, 3) << c.range;
+    EXPECT_EQ(missed.out, "") << c.range;
+    EXPECT_TRUE(OnePrintableLine(missed.err)) << missed.err;
+    EXPECT_NE(missed.err.find("passes all three checks of the report at the scan's resolution, "
+                              "a step of " +
+                              c.step + " (" + std::to_string(kSolveScanSteps) + " steps)"),
+              std::string::npos)
+        << missed.err;
+  }
+}
+
+// The one reading policy, through the program: a regular file of at most
+// 1 MiB, whatever its name's bytes; a pipe without a writer or a device
+// refused at once; standard input read whatever it is, a pipe included.
+TEST_F(CliTest, CaseFilesAreRegularFilesWhateverTheirNames) {
+  const std::string odd = Path("case\xff.json").string();
+  WriteBytes(odd, R"({"B3": 1250})");
+  const CliRun read = RunCli({"--case", odd, "--format", "json"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(read.out).at("input").at("B3").get<double>(), 1250);
+
+  Io piped = Input(R"({"B3": 1250})");
+  piped.inPipe = true;
+  const CliRun fromPipe = RunCli({"--case", "-", "--format", "json"}, piped);
+  ASSERT_EQ(fromPipe.status, 0) << fromPipe.err;
+  EXPECT_EQ(fromPipe.out, read.out);
+
+  const std::string pipe = Path("pipe.json").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string big = Path("big.json").string();
+  WriteBytes(big, "{}" + std::string(kMaxCaseFileBytes, ' '));
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {pipe, "--case: cannot read \"" + pipe +
+                 "\": not a regular file (a pipe); --case - reads a pipe on standard input"},
+      {big, "--case: cannot read \"" + big + "\": larger than 1048576 bytes, not a case file"},
+      {"/dev/zero", "--case: cannot read \"/dev/zero\": not a regular file (a character device)"},
+      {Path("gone\xff.json").string(), "gone\\xff.json\": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli({"--case", c.path});
+    EXPECT_EQ(run.status, 2) << c.path;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(OnePrintableLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "core/case_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -49,6 +55,8 @@ TEST(CaseFileTest, FlatAndGroupedFilesSetTheSameFieldsAndKeepTheRest) {
   EXPECT_EQ(signedZero.fillSoil.psi, 0.3);
 }
 
+// Every refusal names the line and column of the token at fault (counted by
+// hand here: columns are bytes from 1) and leaves the case as it was.
 TEST(CaseFileTest, RefusesBadFilesWithWhereAndLeavesTheCaseAlone) {
   struct Case {
     std::string_view file;
@@ -58,34 +66,43 @@ TEST(CaseFileTest, RefusesBadFilesWithWhereAndLeavesTheCaseAlone) {
       {"", "line 1, column 1: syntax error"},
       {"{\n  \"B3\": 12,\n  \"B4\" 5\n}", "line 3, column 8: syntax error"},
       {"{\"B3\": 12,}", "line 1, column 11"},
-      {"{\"B3\": 1e999}", "line 1, column 12: number overflow"},
+      {"{\"B3\": 1e999}", "line 1, column 8: field B3: 1e999 is not a finite number"},
       {"{\"B3\": 12} x", "line 1, column 12"},
-      {"[1, 2]", "a case file holds one JSON object, not an array"},
-      {"12", "not a number"},
-      {"{\"gama\": 18}", "unknown field \"gama\""},
-      {"{\"b3\": 18}", "unknown field \"b3\""},
-      {"{\"B3\": \"1200\"}", "field B3: expected a number, found the text \"1200\""},
-      {"{\"B3\": null}", "field B3: expected a number, found null"},
-      {"{\"B3\": [1]}", "field B3: expected a number, found an array"},
-      {"{\"B3\": {\"x\": 1}}", "field B3: expected a number, found an object"},
-      {"{\"B3\": 1, \"B3\": 2}", "field B3 given twice"},
-      {"{\"FillSoil\": {\"B3\": 1}}", "field B3 belongs to group WallSection, not FillSoil"},
-      {"{\"FillSoil\": {\"gama\": 1}}", "unknown field \"gama\" in group FillSoil"},
-      {"{\"FillSoil\": 3}", "group FillSoil: expected an object of fields, found a number"},
-      {"{\"FillSoil\": {}, \"FillSoil\": {}}", "group FillSoil given twice"},
-      {"{\"B3\": 1, \"FillSoil\": {}}", "use either groups or fields"},
-      {"{\"FillSoil\": {}, \"B3\": 1}", "use either groups or fields"},
-      {"{\"WallSection\": {\"B3\": {\"a\": {\"b\": 1}}}}", "found an object"},
+      {"[1, 2]", "line 1, column 1: a case file holds one JSON object, not an array"},
+      {"12", "line 1, column 1: a case file holds one JSON object, not a number"},
+      {"{\"gama\": 18}", "line 1, column 2: unknown field \"gama\""},
+      {"{\"b3\": 18}", "line 1, column 2: unknown field \"b3\""},
+      {"{\n  \"B3\": 12,\n  \"gama\": 5\n}", "line 3, column 3: unknown field \"gama\""},
+      {"{\"B3\": \"1200\"}",
+       "line 1, column 8: field B3: expected a number, found the text \"1200\""},
+      {"{\"B3\": null}", "line 1, column 8: field B3: expected a number, found null"},
+      {"{\"B3\": [1]}", "line 1, column 8: field B3: expected a number, found an array"},
+      {"{\"B3\": {\"x\": 1}}", "line 1, column 8: field B3: expected a number, found an object"},
+      {"{\"B3\": 1, \"B3\": 2}", "line 1, column 11: field B3 given twice"},
+      {"{\"FillSoil\": {\"B3\": 1}}",
+       "line 1, column 15: field B3 belongs to group WallSection, not FillSoil"},
+      {"{\"FillSoil\": {\"gama\": 1}}",
+       "line 1, column 15: unknown field \"gama\" in group FillSoil"},
+      {"{\"FillSoil\": 3}",
+       "line 1, column 14: group FillSoil: expected an object of fields, found a number"},
+      {"{\"FillSoil\": {}, \"FillSoil\": {}}", "line 1, column 18: group FillSoil given twice"},
+      {"{\"B3\": 1, \"FillSoil\": {}}",
+       "line 1, column 11: group FillSoil next to ungrouped fields; use either groups or fields"},
+      {"{\"FillSoil\": {}, \"B3\": 1}",
+       "line 1, column 18: field B3 next to groups; use either groups or fields"},
+      {"{\"WallSection\": {\"B3\": {\"a\": {\"b\": 1}}}}",
+       "line 1, column 24: field B3: expected a number, found an object"},
       // Nothing may follow the object, a NUL byte included.
       {"{\"B3\": 1200}\n\n{", "line 3, column 1"},
       {"{\"B3\": 1200}\0, \"H4\": 1}"sv, "line 1, column 13: a NUL byte"},
       // The design file's own keys are checked when present.
-      {"{\"format\": \"other\"}", "format \"other\" is not wallcheck-case"},
-      {"{\"format\": 1}", "format: expected the text \"wallcheck-case\", found a number"},
-      {"{\"version\": 2}", "version 2 is not supported"},
-      {"{\"version\": \"1\"}", "version: expected 1, found the text \"1\""},
-      {"{\"version\": 1.5}", "version: expected 1, found the number \"1.5\""},
-      {"{\"version\": 1, \"version\": 1}", "version given twice"},
+      {"{\"format\": \"other\"}", "line 1, column 12: format \"other\" is not wallcheck-case"},
+      {"{\"format\": 1}",
+       "line 1, column 12: format: expected the text \"wallcheck-case\", found a number"},
+      {"{\"version\": 2}", "line 1, column 13: version 2 is not supported"},
+      {"{\"version\": \"1\"}", "line 1, column 13: version: expected 1, found the text \"1\""},
+      {"{\"version\": 1.5}", "line 1, column 13: version: expected 1, found the number \"1.5\""},
+      {"{\"version\": 1, \"version\": 1}", "line 1, column 16: version given twice"},
   };
   for (const Case& c : cases) {
     DesignCase designCase;
@@ -101,6 +118,50 @@ TEST(CaseFileTest, RefusesBadFilesWithWhereAndLeavesTheCaseAlone) {
   DesignCase designCase;
   EXPECT_TRUE(ReadCaseFile(R"({"gamma": 30, "B3": true})", designCase).has_value());
   EXPECT_EQ(designCase.fillSoil.gamma, 18.1);
+}
+
+// What the desktop words in its own language: each way a text is not JSON,
+// and what was expected there, told apart from the parser's explanation.
+TEST(CaseFileTest, SyntaxErrorsAreToldApart) {
+  using Syntax = CaseFileError::Syntax;
+  using Expected = CaseFileError::Expected;
+  struct Case {
+    std::string_view file;
+    Syntax syntax;
+    Expected expected;
+    std::size_t column;
+    std::string_view value;  // the bytes read at the error
+  };
+  const Case cases[] = {
+      {"", Syntax::kUnexpectedEnd, Expected::kValue, 1, ""},
+      {"{\"B3\": 1", Syntax::kUnexpectedEnd, Expected::kCommaOrBrace, 8, ""},
+      {"{\"B3\" 5}", Syntax::kUnexpectedToken, Expected::kColon, 7, "5"},
+      {"{\"B3\": 12,}", Syntax::kUnexpectedToken, Expected::kKey, 11, "}"},
+      {"{\"B3\": 12 \"H4\": 1}", Syntax::kUnexpectedToken, Expected::kCommaOrBrace, 14, "\"H4\""},
+      {"{\"B3\": 12} {", Syntax::kUnexpectedToken, Expected::kEnd, 12, "{"},
+      {"{\"B3\": 12} x", Syntax::kInvalidLiteral, Expected::kEnd, 12, "x"},
+      {"%", Syntax::kInvalidLiteral, Expected::kNone, 1, "%"},
+      {"{\"B3\": tru}", Syntax::kInvalidLiteral, Expected::kNone, 11, "tru}"},
+      {"{\"B3\": -}", Syntax::kInvalidNumber, Expected::kNone, 9, "-}"},
+      {"{\"B3\": 1.}", Syntax::kInvalidNumber, Expected::kNone, 10, "1.}"},
+      {"{\"B3\": \"abc", Syntax::kUnclosedString, Expected::kNone, 11, "\"abc"},
+      {"{\"B3\": \"\\q\"}", Syntax::kInvalidEscape, Expected::kNone, 10, "\"\\q"},
+      {"{\"B3\": \"\\ud800\"}", Syntax::kInvalidEscape, Expected::kNone, 15, "\"\\ud800\""},
+      {"{\"\x1b\": 1}", Syntax::kControlCharacter, Expected::kKey, 3, "\"\x1b"},
+      {"{\"\xff\": 1}", Syntax::kInvalidUtf8, Expected::kKey, 3, "\"\xff"},
+  };
+  for (const Case& c : cases) {
+    DesignCase designCase;
+    const auto error = ParseCaseFile(c.file, designCase);
+    ASSERT_TRUE(error.has_value()) << c.file;
+    EXPECT_EQ(error->kind, CaseFileError::Kind::kSyntax) << c.file;
+    EXPECT_EQ(error->syntax, c.syntax) << c.file << ": " << error->parserDetail;
+    EXPECT_EQ(error->expected, c.expected) << c.file << ": " << error->parserDetail;
+    EXPECT_EQ(error->line, 1u) << c.file;
+    EXPECT_EQ(error->column, c.column) << c.file << ": " << error->parserDetail;
+    EXPECT_EQ(error->value, c.value) << c.file;
+    EXPECT_FALSE(error->AboutTheFile());
+  }
 }
 
 TEST(CaseFileTest, DeepNestingIsRefusedAtOnce) {
@@ -149,6 +210,81 @@ TEST(CaseFileTest, WrittenFileReadsBackEveryBit) {
             "  \"CalcParams\": {\n    \"deltaRatio\": 0.33,\n    \"mu\": 0.3,\n    \"Ksm\": 1.3,\n"
             "    \"Ktm\": 1.6,\n    \"eccentricityLimit\": 0.25,\n    \"q\": 0,\n"
             "    \"wallUnitWeight\": 25\n  }\n}\n");
+}
+
+// The one reading policy: a regular file of at most 1 MiB, whatever its name's
+// bytes; a folder, a device or a named pipe without a writer is refused at
+// once, before any read could block. Standard input, read as a stream, may be
+// a pipe.
+TEST(CaseFileTest, ReadsRegularFilesOnlyAndNeverBlocks) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("case_file_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string odd = (dir / "wall\xff\x1b.json").string();  // a name that is not UTF-8
+  std::ofstream(odd, std::ios::binary) << R"({"B3": 1250})";
+  DesignCase designCase;
+  ASSERT_EQ(LoadCaseFile(odd, designCase), std::nullopt);
+  EXPECT_EQ(designCase.wallSection.B3, 1250);
+
+  const std::string pipe = (dir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string big = (dir / "big.json").string();
+  std::ofstream(big) << "{}";
+  fs::resize_file(big, kMaxCaseFileBytes + 1);  // refused by its size, unread
+  const std::string dirName = dir.string();
+  using Kind = CaseFileError::Kind;
+  using Type = CaseFileError::FileType;
+  struct Case {
+    std::string path;
+    Kind kind;
+    Type type;
+    int systemError;
+    std::string text;
+  };
+  const Case cases[] = {
+      {pipe, Kind::kNotRegularFile, Type::kPipe, 0,
+       "cannot read PATH: not a regular file (a pipe)"},
+      {dirName, Kind::kNotRegularFile, Type::kFolder, 0, "cannot read PATH: Is a directory"},
+      {"/dev/null", Kind::kNotRegularFile, Type::kCharacterDevice, 0,
+       "cannot read PATH: not a regular file (a character device)"},
+      {(dir / "missing.json").string(), Kind::kCannotOpen, Type::kOther, ENOENT,
+       "cannot open PATH: No such file or directory"},
+      {big, Kind::kTooLarge, Type::kOther, 0,
+       "cannot read PATH: larger than 1048576 bytes, not a case file"},
+  };
+  alarm(20);  // a read that blocks ends the test rather than hanging it
+  for (const Case& c : cases) {
+    std::string bytes = "untouched";
+    const auto error = ReadCaseFileBytes(c.path, bytes);
+    ASSERT_TRUE(error.has_value()) << c.path;
+    EXPECT_EQ(error->kind, c.kind) << c.path;
+    EXPECT_TRUE(error->AboutTheFile()) << c.path;
+    if (c.kind == Kind::kNotRegularFile) {
+      EXPECT_EQ(error->fileType, c.type) << c.path;
+    }
+    EXPECT_EQ(error->systemError, c.systemError) << c.path;
+    EXPECT_EQ(CaseFileErrorText(*error, "PATH"), c.text);
+    EXPECT_EQ(bytes, "untouched");
+  }
+  alarm(0);
+
+  // Standard input may be a pipe; its bytes are limited all the same.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "{\"q\": 5}", 8), 8);
+  close(ends[1]);
+  std::string bytes;
+  ASSERT_EQ(ReadCaseStream(ends[0], bytes), std::nullopt);
+  close(ends[0]);
+  EXPECT_EQ(bytes, "{\"q\": 5}");
+  const int zero = open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  const auto endless = ReadCaseStream(zero, bytes);
+  close(zero);
+  ASSERT_TRUE(endless.has_value());
+  EXPECT_EQ(endless->kind, Kind::kTooLarge);
+  fs::remove_all(dir);
 }
 
 }  // namespace

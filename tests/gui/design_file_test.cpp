@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDropEvent>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
@@ -21,10 +24,12 @@
 
 #include "core/case_file.h"
 #include "core/section_sketch.h"
+#include "core/version.h"
 #include "core/wall_state.h"
 #include "file_size_limit.h"
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/explorer_dialog.h"
+#include "gui/files/atomic_file.h"
 #include "gui/files/recent_files.h"
 #include "gui/forms/section_dialog.h"
 #include "gui/sketch_panel.h"
@@ -70,6 +75,12 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 QByteArray DesignFileBytes(const DesignCase& designCase) {
   return QByteArray::fromStdString(WriteCaseFile(designCase));
+}
+
+// The main window's caption, the version the build's.
+QString Caption(const QString& file = {}) {
+  const QString program = QString("挡土墙计算(V%1)").arg(kVersion);
+  return file.isEmpty() ? program : file + "[*] - " + program;
 }
 
 }  // namespace
@@ -180,7 +191,7 @@ class DesignFileTest : public QObject {
     QCOMPARE(fresh.InputSummary(), expected.InputSummary());
     QCOMPARE(other.findChild<QPlainTextEdit*>("reportBox")->toPlainText(),
              QString::fromStdString(expected.InputSummary()).replace("\r\n", "\n"));
-    QCOMPARE(other.windowTitle(), QString("tricky.json[*] - 挡土墙计算(V2.0)"));
+    QCOMPARE(other.windowTitle(), Caption("tricky.json"));
     QVERIFY(!other.isWindowModified());
     QCOMPARE(RecentFiles().value(0), QFileInfo(path).absoluteFilePath());
   }
@@ -213,26 +224,42 @@ class DesignFileTest : public QObject {
     QVERIFY(ReadAll(gb).contains("\r\n"));
   }
 
+  // The refusals in Chinese throughout, each with the line and column of
+  // the problem, the file's texts quoted and escaped.
   void badFileChangesNothing_data() {
     QTest::addColumn<QByteArray>("content");  // empty: see `kind`
     QTest::addColumn<QString>("kind");        // file, missing, directory, fifo
     QTest::addColumn<QString>("problem");
     QTest::newRow("not JSON") << QByteArray("{\"B1\": 400,\n  oops}") << "file"
-                              << "line 2, column 3";
+                              << "第 2 行第 3 列：不是有效的 JSON 值：\"o\"。";
+    QTest::newRow("no colon") << QByteArray("{\"B1\" 4}") << "file"
+                              << "第 1 行第 7 列：此处应有冒号 “:”，却是 \"4\"。";
+    QTest::newRow("cut short") << QByteArray("{\"B1\": 4") << "file"
+                               << "第 1 行第 8 列：文件在此提前结束，此处应有逗号 “,” 或 “}”。";
+    QTest::newRow("control character") << QByteArray("{\"\x1b[2J\": 4}") << "file"
+                                       << "第 1 行第 3 列：字符串中有未转义的控制字符。";
+    QTest::newRow("not UTF-8") << QByteArray("{\"\xff\": 4}") << "file"
+                               << "第 1 行第 3 列：字符串中有不是 UTF-8 的字节。";
     QTest::newRow("unknown key") << QByteArray(R"({"B9": 1})") << "file"
-                                 << "unknown field \"B9\"";
+                                 << "第 1 行第 2 列：未知的字段 \"B9\"。";
+    QTest::newRow("group twice") << QByteArray(R"({"FillSoil": {}, "FillSoil": {}})") << "file"
+                                 << "第 1 行第 18 列：组 FillSoil 出现了两次。";
     QTest::newRow("value not a number")
         << QByteArray(R"({"WallSection": {"B1": "wide"}})") << "file"
-        << "expected a number";
+        << "第 1 行第 24 列：字段 B1 应为数值，却是文本 \"wide\"。";
+    QTest::newRow("value not finite") << QByteArray(R"({"B1": 1e999})") << "file"
+                                      << "第 1 行第 8 列：字段 B1 的值 \"1e999\" 不是有限数。";
+    QTest::newRow("other format") << QByteArray(R"({"format": "x\u001b"})") << "file"
+                                  << "第 1 行第 12 列：格式 \"x\\u001b\" 不是 wallcheck-case。";
     QTest::newRow("over 1 MiB") << QByteArray(qsizetype{1024} * 1024, ' ') + "{}"
                                 << "file"
-                                << "1048576";
+                                << "文件大于 1048576 字节，不是设计文件。";
     QTest::newRow("missing") << QByteArray() << "missing"
-                             << "文件不存在";
+                             << "文件不存在。";
     QTest::newRow("directory") << QByteArray() << "directory"
-                               << "不是一个普通文件";
+                               << "这不是一个普通文件，而是一个文件夹。";
     QTest::newRow("named pipe") << QByteArray() << "fifo"
-                                << "不是一个普通文件";
+                                << "这不是一个普通文件，而是一个管道。";
   }
   void badFileChangesNothing() {
     QFETCH(QByteArray, content);
@@ -266,6 +293,10 @@ class DesignFileTest : public QObject {
              qPrintable(box.text));
     QVERIFY2(box.text.contains(problem), qPrintable(box.text));
     QVERIFY(box.text.contains("当前数据未作改动"));
+    // Nothing of the JSON parser's English.
+    QVERIFY2(!box.text.contains(QRegularExpression(
+                 "\\b(syntax|error|expected|unexpected|line|column|found|literal)\\b")),
+             qPrintable(box.text));
     QVERIFY(SameDesignCase(state_->designCase(), before));
     QCOMPARE(state_->InputSummary(), summary);
     QCOMPARE(Report(), report);
@@ -292,6 +323,7 @@ class DesignFileTest : public QObject {
     WALLCHECK_RETURN_IF_FAILED();
     QVERIFY2(box.text.contains("无法保存设计文件") && box.text.contains("原有文件未被改动"),
              qPrintable(box.text));
+    QVERIFY2(box.text.contains("文件超过了允许的大小"), qPrintable(box.text));  // why
     QCOMPARE(ReadAll(path), old);
     QCOMPARE(QDir(dir_->path()).entryList({"kept.json*"}, QDir::Files), QStringList{"kept.json"});
     QVERIFY(window_->isWindowModified());
@@ -305,11 +337,11 @@ class DesignFileTest : public QObject {
   // The caption names the file and marks changes; a change undone is no
   // change.
   void captionFollowsTheFile() {
-    QCOMPARE(window_->windowTitle(), QString("挡土墙计算(V2.0)"));
+    QCOMPARE(window_->windowTitle(), Caption());
     const QString path = Path("wall[*].json");
     WriteAll(path, "{}");
     QVERIFY(window_->OpenFile(path));
-    QCOMPARE(window_->windowTitle(), QString("wall[*][*].json[*] - 挡土墙计算(V2.0)"));
+    QCOMPARE(window_->windowTitle(), Caption("wall[*][*].json"));
     QVERIFY(!window_->isWindowModified());
     Modify();
     WALLCHECK_RETURN_IF_FAILED();
@@ -396,7 +428,7 @@ class DesignFileTest : public QObject {
     QVERIFY(state_->InputSummary().empty());
     QVERIFY(Report().isEmpty());
     QVERIFY(AllBlack(PaintedPixels(Child<QWidget>("sketchPanel"))));
-    QCOMPARE(window_->windowTitle(), QString("挡土墙计算(V2.0)"));
+    QCOMPARE(window_->windowTitle(), Caption());
     QVERIFY(!window_->document().hasFile());
     QCOMPARE(QApplication::focusWidget(), Child<QWidget>("calculateButton"));
   }
@@ -417,7 +449,7 @@ class DesignFileTest : public QObject {
     });
     RunMainWindow(path);
     WALLCHECK_RETURN_IF_FAILED();
-    QCOMPARE(title, QString("start.json[*] - 挡土墙计算(V2.0)"));
+    QCOMPARE(title, Caption("start.json"));
     QVERIFY(report.contains("H4=4100.000 mm"));
 
     // The refusal comes first, over the window; the window is closed after.
@@ -437,7 +469,44 @@ class DesignFileTest : public QObject {
     RunMainWindow(Path("missing.json"));
     WALLCHECK_RETURN_IF_FAILED();
     QVERIFY2(refusal.text.contains("文件不存在"), qPrintable(refusal.text));
-    QCOMPARE(titleAfter, QString("挡土墙计算(V2.0)"));
+    QCOMPARE(titleAfter, Caption());
+  }
+
+  // `wallcheck FILE` with a name that is not UTF-8 opens that very file, and
+  // 保存 writes it back there, not to a name with U+FFFD in it.
+  void fileNotNamedInUtf8OpensAndSavesInPlace() {
+    window_.reset();
+    const std::string folder = QFile::encodeName(dir_->path()).toStdString();
+    const std::string name = folder + "/start\xff.json";
+    const QByteArray content = R"({"H4": 4100})";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, content.constData(), content.size()), ssize_t(content.size()));
+    ::close(fd);
+
+    QString title;
+    QString report;
+    bool saved = false;
+    ModalStep look([&](QWidget* modal) {
+      QTRY_VERIFY(modal->windowTitle().startsWith("start"));
+      title = modal->windowTitle();
+      report = modal->findChild<QPlainTextEdit*>("reportBox")->toPlainText();
+      auto* main = qobject_cast<CWallDlg*>(modal);
+      saved = main->SaveFile(main->document().path());
+      main->reject();
+    });
+    RunMainWindow(FileNameFromSystem(name));
+    WALLCHECK_RETURN_IF_FAILED();
+    QCOMPARE(title, Caption(QString("start%1.json").arg(QChar(0xFFFD))));
+    QVERIFY(report.contains("H4=4100.000 mm"));
+    QVERIFY(saved);
+    DesignCase expected;
+    expected.wallSection.H4 = 4100;
+    std::string written;
+    QVERIFY(!ReadCaseFileBytes(name, written).has_value());
+    QCOMPARE(QByteArray::fromStdString(written), DesignFileBytes(expected));
+    QVERIFY(!QFileInfo::exists(Path("start\uFFFD.json")));
+    ::unlink(name.c_str());  // QTemporaryDir cannot name it to remove it
   }
 
   void droppedFileOpens() {

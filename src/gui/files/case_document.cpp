@@ -1,52 +1,163 @@
 #include "gui/files/case_document.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <string>
 
-#include "core/case_file.h"
+#include "core/quoted_text.h"
 #include "core/version.h"
 #include "gui/files/atomic_file.h"
-#include "gui/message_box.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck::gui {
 namespace {
 
+using Error = core::CaseFileError;
+
 const QString kUnchanged = QStringLiteral("\n当前数据未作改动。");
 
-QString Refusal(const QString& path, const QString& problem) {
-  return QStringLiteral("无法打开设计文件 %1：\n%2").arg(Quoted(path), problem) + kUnchanged;
+// A file's name in a message: its bytes quoted and escaped, in full.
+QString QuotedName(const QString& path) {
+  return ToQString(core::QuotedInFull(SystemFileName(path)));
 }
 
-// The bytes of a regular file of at most kMaxCaseFileBytes. A pipe or a
-// device is refused before it is opened: reading one may never end.
-std::optional<QString> ReadBytes(const QString& path, QByteArray& bytes) {
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    return Refusal(path, QStringLiteral("文件不存在。"));
+// A text from the file in a message: quoted, escaped, cut short.
+QString QuotedText(std::string_view text) { return ToQString(core::Quoted(text)); }
+
+QString Refusal(const QString& path, const QString& problem) {
+  return QStringLiteral("无法打开设计文件 %1：\n%2").arg(QuotedName(path), problem) + kUnchanged;
+}
+
+QString FoundText(const Error& error) {
+  switch (error.found) {
+    case Error::Found::kNull:
+      return QStringLiteral("null");
+    case Error::Found::kTrue:
+      return QStringLiteral("true");
+    case Error::Found::kFalse:
+      return QStringLiteral("false");
+    case Error::Found::kText:
+      return QStringLiteral("文本 ") + QuotedText(error.value);
+    case Error::Found::kNumber:
+      return error.value.empty() ? QStringLiteral("数值")
+                                 : QStringLiteral("数值 ") + QuotedText(error.value);
+    case Error::Found::kArray:
+      return QStringLiteral("数组");
+    case Error::Found::kObject:
+      return QStringLiteral("对象");
+    case Error::Found::kNothing:
+      break;
   }
-  if (!info.isFile()) {
-    return Refusal(path, QStringLiteral("这不是一个普通文件。"));
+  return QStringLiteral("空");
+}
+
+QString ExpectedText(Error::Expected expected) {
+  switch (expected) {
+    case Error::Expected::kValue:
+      return QStringLiteral("一个值");
+    case Error::Expected::kKey:
+      return QStringLiteral("用双引号括起的字段名");
+    case Error::Expected::kColon:
+      return QStringLiteral("冒号 “:”");
+    case Error::Expected::kCommaOrBrace:
+      return QStringLiteral("逗号 “,” 或 “}”");
+    case Error::Expected::kEnd:
+      return QStringLiteral("文件结尾（对象之后不能再有内容）");
+    case Error::Expected::kNone:
+      break;
   }
-  const QString tooLarge =
-      QStringLiteral("文件大于 %1 字节，不是设计文件。").arg(core::kMaxCaseFileBytes);
-  if (info.size() > static_cast<qint64>(core::kMaxCaseFileBytes)) {
-    return Refusal(path, tooLarge);
+  return {};
+}
+
+QString SyntaxText(const Error& error) {
+  switch (error.syntax) {
+    case Error::Syntax::kUnexpectedEnd:
+      return error.expected == Error::Expected::kNone
+                 ? QStringLiteral("文件在此提前结束")
+                 : QStringLiteral("文件在此提前结束，此处应有") + ExpectedText(error.expected);
+    case Error::Syntax::kUnexpectedToken:
+      return QStringLiteral("此处应有%1，却是 %2")
+          .arg(ExpectedText(error.expected), QuotedText(error.value));
+    case Error::Syntax::kInvalidNumber:
+      return QStringLiteral("数值写得不完整：") + QuotedText(error.value);
+    case Error::Syntax::kUnclosedString:
+      return QStringLiteral("字符串缺少结尾的双引号");
+    case Error::Syntax::kInvalidEscape:
+      return QStringLiteral("字符串中有无效的转义：") + QuotedText(error.value);
+    case Error::Syntax::kControlCharacter:
+      return QStringLiteral("字符串中有未转义的控制字符");
+    case Error::Syntax::kInvalidUtf8:
+      return QStringLiteral("字符串中有不是 UTF-8 的字节");
+    case Error::Syntax::kInvalidLiteral:
+    case Error::Syntax::kNone:
+      break;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return Refusal(path, Quoted(file.errorString()));
+  return QStringLiteral("不是有效的 JSON 值：") + QuotedText(error.value);
+}
+
+QString GivenTwiceText(const Error& error) {
+  const QString name = ToQString(error.name);
+  if (!error.group.empty()) {
+    return QStringLiteral("组 %1 出现了两次").arg(name);
   }
-  // One byte more than allowed tells a file that grew since it was looked at.
-  bytes = file.read(static_cast<qint64>(core::kMaxCaseFileBytes) + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return Refusal(path, Quoted(file.errorString()));
+  if (error.name == "format" || error.name == "version") {
+    return QStringLiteral("“%1”出现了两次").arg(name);
   }
-  if (bytes.size() > static_cast<qsizetype>(core::kMaxCaseFileBytes)) {
-    return Refusal(path, tooLarge);
+  return QStringLiteral("字段 %1 出现了两次").arg(name);
+}
+
+// What is wrong with the file's text, in Chinese; the names of fields and
+// groups are the program's own, shown as they are.
+QString TextProblem(const Error& error) {
+  const QString name = ToQString(error.name);
+  const QString either = QStringLiteral("；请只用分组或只用字段");
+  switch (error.kind) {
+    case Error::Kind::kNulByte:
+      return QStringLiteral("有一个 NUL 字节；设计文件是 JSON 文本");
+    case Error::Kind::kSyntax:
+      return SyntaxText(error);
+    case Error::Kind::kNotAnObject:
+      return QStringLiteral("设计文件应是一个 JSON 对象，却是") + FoundText(error);
+    case Error::Kind::kUnknownField:
+      return error.group.empty() ? QStringLiteral("未知的字段 %1").arg(QuotedText(error.name))
+                                 : QStringLiteral("未知的字段 %1（在 %2 组中）")
+                                       .arg(QuotedText(error.name), ToQString(error.group));
+    case Error::Kind::kFieldOfOtherGroup:
+      return QStringLiteral("字段 %1 属于 %2 组，不属于 %3 组")
+          .arg(name, ToQString(error.ownGroup), ToQString(error.group));
+    case Error::Kind::kGivenTwice:
+      return GivenTwiceText(error);
+    case Error::Kind::kGroupsAndFields:
+      return error.group.empty() ? QStringLiteral("字段 %1 与分组并列").arg(name) + either
+                                 : QStringLiteral("组 %1 与未分组的字段并列").arg(name) + either;
+    case Error::Kind::kNotANumber:
+      return QStringLiteral("字段 %1 应为数值，却是").arg(name) + FoundText(error);
+    case Error::Kind::kNotFinite:
+      return QStringLiteral("字段 %1 的值 %2 不是有限数").arg(name, QuotedText(error.value));
+    case Error::Kind::kGroupNotObject:
+      return QStringLiteral("组 %1 应为包含字段的对象，却是").arg(name) + FoundText(error);
+    case Error::Kind::kWrongFormat:
+      return error.found == Error::Found::kText
+                 ? QStringLiteral("格式 %1 不是 %2")
+                       .arg(QuotedText(error.value), ToQString(core::kCaseFormat))
+                 : QStringLiteral("“format” 应为文本 \"%1\"，却是")
+                           .arg(ToQString(core::kCaseFormat)) +
+                       FoundText(error);
+    case Error::Kind::kWrongVersion:
+      return error.found == Error::Found::kNothing
+                 ? QStringLiteral("不支持版本 %1；本程序读取版本 %2")
+                       .arg(ToQString(error.value))
+                       .arg(core::kCaseFormatVersion)
+                 : QStringLiteral("“version” 应为 %1，却是").arg(core::kCaseFormatVersion) +
+                       FoundText(error);
+    case Error::Kind::kCannotOpen:
+    case Error::Kind::kNotRegularFile:
+    case Error::Kind::kTooLarge:
+    case Error::Kind::kCannotRead:
+      break;
   }
-  return std::nullopt;
+  return QStringLiteral("不是有效的设计文件");
 }
 
 bool AllFinite(const core::DesignCase& designCase) {
@@ -58,17 +169,53 @@ bool AllFinite(const core::DesignCase& designCase) {
   return true;
 }
 
+QString FileTypeText(Error::FileType type) {
+  switch (type) {
+    case Error::FileType::kFolder:
+      return QStringLiteral("而是一个文件夹");
+    case Error::FileType::kCharacterDevice:
+    case Error::FileType::kBlockDevice:
+      return QStringLiteral("而是一个设备");
+    case Error::FileType::kPipe:
+      return QStringLiteral("而是一个管道");
+    case Error::FileType::kSocket:
+      return QStringLiteral("而是一个套接字");
+    case Error::FileType::kRegular:
+    case Error::FileType::kOther:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
-std::optional<QString> ReadDesignFile(const QString& path, core::DesignCase& designCase) {
-  QByteArray bytes;
-  if (auto error = ReadBytes(path, bytes)) {
-    return error;
+QString DesignFileProblem(const core::CaseFileError& error) {
+  switch (error.kind) {
+    case Error::Kind::kCannotOpen:
+      return error.systemError == ENOENT ? QStringLiteral("文件不存在。")
+                                         : SystemReason(error.systemError) + QStringLiteral("。");
+    case Error::Kind::kCannotRead:
+      return SystemReason(error.systemError) + QStringLiteral("。");
+    case Error::Kind::kNotRegularFile: {
+      const QString type = FileTypeText(error.fileType);
+      return QStringLiteral("这不是一个普通文件") + (type.isEmpty() ? type : "，" + type) +
+             QStringLiteral("。");
+    }
+    case Error::Kind::kTooLarge:
+      return QStringLiteral("文件大于 %1 字节，不是设计文件。").arg(core::kMaxCaseFileBytes);
+    default:
+      break;
   }
+  return QStringLiteral("第 %1 行第 %2 列：%3。")
+      .arg(error.line)
+      .arg(error.column)
+      .arg(TextProblem(error));
+}
+
+std::optional<QString> ReadDesignFile(const QString& path, core::DesignCase& designCase) {
   core::DesignCase read;
-  if (auto error = core::ReadCaseFile(std::string_view(bytes.constData(), bytes.size()), read)) {
-    return Refusal(path,
-                   QStringLiteral("不是有效的设计文件：%1").arg(QString::fromStdString(*error)));
+  if (auto error = core::LoadCaseFile(SystemFileName(path), read)) {
+    return Refusal(path, DesignFileProblem(*error));
   }
   designCase = read;
   return std::nullopt;
@@ -78,17 +225,18 @@ std::optional<QString> WriteDesignFile(const QString& path, const core::DesignCa
   const QString failed = QStringLiteral("无法保存设计文件 %1：\n%2");
   // A value no form or file can give; its file could not be read back.
   if (!AllFinite(designCase)) {
-    return failed.arg(Quoted(path), QStringLiteral("有数值不是有限数。"));
+    return failed.arg(QuotedName(path), QStringLiteral("有数值不是有限数。"));
   }
   const std::string file = core::WriteCaseFile(designCase);
   if (auto error =
           WriteFileAtomically(path, QByteArray(file.data(), static_cast<qsizetype>(file.size())))) {
-    return failed.arg(Quoted(path), Quoted(*error)) + QStringLiteral("\n原有文件未被改动。");
+    return failed.arg(QuotedName(path), *error + QStringLiteral("。")) +
+           QStringLiteral("\n原有文件未被改动，编辑的数据仍在。");
   }
   return std::nullopt;
 }
 
-QString CaseDocument::fileName() const { return QFileInfo(path_).fileName(); }
+QString CaseDocument::fileName() const { return DisplayFileName(QFileInfo(path_).fileName()); }
 
 bool CaseDocument::IsModified(const core::DesignCase& current) const {
   return hasFile() && !core::SameDesignCase(current, saved_);

@@ -1,9 +1,10 @@
-#include "cli/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -11,9 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/quoted_text.h"
-
-namespace wallcheck::cli {
+namespace wallcheck::core {
 namespace {
 
 // The named temporary file that a fatal signal removes, while there is one.
@@ -80,17 +79,29 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The longest file name the folder takes.
+std::size_t NameMax(const std::string& folder) {
+  const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return max > 0 ? static_cast<std::size_t>(max) : NAME_MAX;
+}
+
 // A hidden name beside the target: ".NAME.PID.N". The process id keeps
 // programs apart, the count the files of one program; the caller creates the
 // file exclusively and asks for the next name should one still be taken (a
-// file left by a process that had this id before).
+// file left by a process that had this id before). NAME is cut short where
+// the whole would not fit the folder, so that any name the folder can hold
+// has a temporary name beside it.
 std::string TempName(const std::string& target) {
   static unsigned long counter = 0;
   const std::string folder = FolderOf(target);
+  const std::string tail = "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
   std::string name = folder == "/" ? std::string() : folder;
   name += "/.";
-  name += BaseName(target);
-  name += "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+  const std::string base = BaseName(target);
+  const std::size_t room = std::min(NameMax(folder), std::size_t{PATH_MAX} - 1 - name.size());
+  const std::size_t keep = room > tail.size() + 1 ? room - tail.size() - 1 : 0;
+  name.append(base, 0, std::min(base.size(), keep));
+  name += tail;
   return name;
 }
 
@@ -115,17 +126,23 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-std::string AtomicFile::Failure(std::string_view what, int reason) const {
-  return "cannot " + std::string(what) + " " + core::QuotedInFull(path_) + ": " +
-         std::strerror(reason);
+std::string FileWriteErrorText(const FileWriteError& error, std::string_view name) {
+  return std::string(error.step == FileWriteError::Step::kReplace ? "cannot replace "
+                                                                  : "cannot write ") +
+         std::string(name) + ": " + std::strerror(error.systemError);
 }
 
-std::optional<std::string> AtomicFile::Prepare(const std::string& path, std::string_view bytes) {
+namespace {
+
+FileWriteError WriteFailure(int reason) { return {FileWriteError::Step::kWrite, reason}; }
+
+}  // namespace
+
+std::optional<FileWriteError> AtomicFile::Prepare(const std::string& path, std::string_view bytes) {
   Discard();
-  path_ = path;
   target_ = path;
   if (path.empty()) {
-    return Failure("write", ENOENT);
+    return WriteFailure(ENOENT);
   }
   struct stat status {};
   if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
@@ -136,48 +153,41 @@ std::optional<std::string> AtomicFile::Prepare(const std::string& path, std::str
   }
   const bool exists = ::stat(target_.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) {
-    return Failure("write", EISDIR);
+    return WriteFailure(EISDIR);
   }
 
   if (exists && !S_ISREG(status.st_mode)) {
     direct_ = true;
     const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-      return Failure("write", errno);
+      return WriteFailure(errno);
     }
     const bool written = WriteAll(fd, bytes);
     const int reason = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-      return Failure("write", written ? errno : reason);
+      return WriteFailure(written ? errno : reason);
     }
     prepared_ = true;
     return std::nullopt;
   }
 
+  // A name the folder cannot hold would fail only at the rename, after the
+  // caller had taken the file for written.
+  const std::string folder = FolderOf(target_);
+  if (BaseName(target_).size() > NameMax(folder) || target_.size() >= PATH_MAX) {
+    return WriteFailure(ENAMETOOLONG);
+  }
   // A replaced file keeps its permissions; a new one gets the usual 0666
   // less the umask.
   const mode_t mode = exists ? (status.st_mode & 07777) : 0666;
-  const std::string folder = FolderOf(target_);
 #ifdef O_TMPFILE
-  if (::access("/proc/self/fd", X_OK) == 0) {
+  if (temp_ == TempFile::kUnnamedWherePossible && ::access("/proc/self/fd", X_OK) == 0) {
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   }
 #endif
-  if (fd_ < 0) {
-    for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      std::string name = TempName(target_);
-      fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-      if (fd_ >= 0) {
-        tempPath_ = std::move(name);
-        RegisterTemp(tempPath_);
-      } else if (errno != EEXIST) {
-        break;
-      }
-    }
-    if (fd_ < 0) {
-      return Failure("write", errno);
-    }
+  if (fd_ < 0 && !OpenNamedTemp(mode)) {
+    return WriteFailure(errno);
   }
   if (exists) {
     ::fchmod(fd_, mode);  // the umask would otherwise narrow it
@@ -185,15 +195,31 @@ std::optional<std::string> AtomicFile::Prepare(const std::string& path, std::str
   if (!WriteAll(fd_, bytes) || ::fsync(fd_) != 0) {
     const int reason = errno;
     Discard();
-    return Failure("write", reason);
+    return WriteFailure(reason);
   }
   prepared_ = true;
   return std::nullopt;
 }
 
-std::optional<std::string> AtomicFile::Commit() {
+bool AtomicFile::OpenNamedTemp(mode_t mode) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TempName(target_);
+    fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      tempPath_ = std::move(name);
+      RegisterTemp(tempPath_);
+      return true;
+    }
+    if (errno != EEXIST) {
+      return false;
+    }
+  }
+  return false;
+}
+
+std::optional<FileWriteError> AtomicFile::Commit() {
   if (!prepared_) {
-    return Failure("write", EINVAL);
+    return WriteFailure(EINVAL);
   }
   if (direct_) {
     prepared_ = false;
@@ -213,20 +239,21 @@ std::optional<std::string> AtomicFile::Commit() {
     if (tempPath_.empty()) {
       const int reason = errno;
       Discard();
-      return Failure("write", reason);
+      return WriteFailure(reason);
     }
   }
   if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
     const int reason = errno;
     Discard();
-    return Failure("replace", reason);
+    return FileWriteError{FileWriteError::Step::kReplace, reason};
   }
   tempPath_.clear();
   UnregisterTemp();
   ::close(fd_);
   fd_ = -1;
   prepared_ = false;
-  // The rename itself reaches the disk with the folder.
+  // The rename itself reaches the disk with the folder. It has happened
+  // whatever this says: the new file is in place.
   const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
@@ -249,4 +276,12 @@ void AtomicFile::Discard() {
   direct_ = false;
 }
 
-}  // namespace wallcheck::cli
+std::optional<FileWriteError> WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFile file;
+  if (auto error = file.Prepare(path, bytes)) {
+    return error;
+  }
+  return file.Commit();
+}
+
+}  // namespace wallcheck::core
