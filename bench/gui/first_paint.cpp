@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/command_line.h"
 #include "gui/sketch_panel.h"
 #include "gui/wall_app.h"
 
@@ -36,8 +37,9 @@ class EndAtFirstDrawing : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const wallcheck::gui::CommandLine line = wallcheck::gui::ParseCommandLine(argc, argv);
   wallcheck::gui::CWallApp app(argc, argv);
   EndAtFirstDrawing end(argc > 1);
   app.installEventFilter(&end);
-  return app.Run();
+  return app.Run(line);
 }
