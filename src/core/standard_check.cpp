@@ -164,7 +164,12 @@ struct Working {
 };
 
 std::string Join(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) {
+    size += piece.size();
+  }
   std::string text;
+  text.reserve(size);
   for (std::string_view piece : pieces) {
     text += piece;
   }
@@ -180,7 +185,7 @@ std::string InputOutsideMethod(const DesignCase& d) {
     }
   }
   for (const DesignField& field : DesignFields()) {
-    if (FieldValueProblem(field, field.get(d))) {
+    if (!field.choices.empty() && FieldValueProblem(field, field.get(d))) {
       std::string allowed;
       for (const FieldChoice& choice : field.choices) {
         allowed += allowed.empty() ? "" : ", ";
