@@ -150,16 +150,13 @@ struct Working {
   double M = 0;           // kN·m/m about the toe
   BasePressure base;
 
-  // Water apart from the soil (waterMode 1).
-  bool waterApart = false;
-  FillLoad load;         // the fill as Appendix L takes it, layered or uniform
-  WaterThrust water;     // zeros when the water is at or below the heel
-  double wetDepth = 0;   // m, fill below the water: x.fill's in mode 0, hw in mode 1
-  bool layered = false;  // mode 1 with the water between the fill's top and the heel
+  FillLoad load;            // the fill as Appendix L takes it, layered or uniform
+  double wetDepth = 0;      // m, fill below the water: x.fill's in mode 0, hw in mode 1
+  bool waterApart = false;  // waterMode 1
+  bool layered = false;     // mode 1 with the water between the fill's top and the heel
+  WaterThrust water;        // mode 1; zeros when the water is at or below the heel
 
-  double intensity = 0;  // 0: no earthquake
   SeismicWorking seismic;
-  double fak = 0;  // 0: no bearing capacity given
   CorrectedBearing bearing;
 };
 

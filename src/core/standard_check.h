@@ -25,7 +25,8 @@ namespace wallcheck::core {
 //
 // Fill: γ, φ = psi, c, δ = deltaRatio·φ, β, q; groundwater above the heel
 // makes the part below it count with its saturated weight r` + 9.8, γ being
-// then the height-weighted mean over h (no uplift).
+// then the height-weighted mean over h (no uplift): water and soil together
+// (水土合算, waterMode 0, the default).
 //
 //   Ea = ψa·½·γ·h²·Ka (6.7.3-1), ψa 1.0 for h < 5 m, 1.1 to 8 m, 1.2 above
 //   Ka  Appendix L with Kq = 1 + 2q/(γh)·sinα·cosβ/sin(α+β), η = 2c/(γh)
@@ -46,12 +47,14 @@ namespace wallcheck::core {
 // outside the base (a ≤ 0: pkmax and fa_required +infinity) or no normal
 // force on it (N ≤ 0: e and the pressures NaN) fails the eccentricity check.
 //
-// Not applicable, with the reason and every value 0: an input that is not
-// finite; a negative B1, B3, H2, H3, H4 or H5 (B2, B4 and H1 may take either
-// sign: faces and base leaning the other way); b ≤ 0; h ≤ 0; an outline that
-// crosses itself or has no area; c < 0; q < 0; γ ≤ 0; G ≤ 0; α+β ≥ 180°;
-// α+β−φ−δ ≤ 0; Appendix L's root negative anywhere on the back; a working
-// value that overflows.
+// Not applicable, with the reason, every value 0 and no part: an input that
+// is not finite or not one of its field's choices; fak < 0, or with fak > 0
+// a negative ηb, ηd or γb, or ζa ≤ 0 in an earthquake; a negative B1, B3,
+// H2, H3, H4 or H5 (B2, B4 and H1 may take either sign: faces and base
+// leaning the other way); b ≤ 0; h ≤ 0; an outline that crosses itself or
+// has no area; c < 0; q < 0; γ ≤ 0 (in mode 1 the natural γ above the
+// water, γ' below it); G ≤ 0; α+β ≥ 180°; α+β−φ−δ ≤ 0; Appendix L's root
+// negative anywhere on the back; a working value that overflows.
 //
 // The situations beyond that static one, asked for by the design case's
 // StandardCheck group (StandardCheckParams):
