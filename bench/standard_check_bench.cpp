@@ -31,4 +31,36 @@ void BM_StandardCheckText(benchmark::State& bench) {
 }
 BENCHMARK(BM_StandardCheckText);
 
+// Every situation of the defaults, values only: the water apart from the
+// soil, intensity 8, the bearing capacity from fak. The defaults' fill stands
+// steeper than φ − θ, so the earthquake is found not applicable early.
+void BM_StandardCheckSituationsValues(benchmark::State& bench) {
+  DesignCase input;
+  input.standardCheck.waterMode = 1;
+  input.standardCheck.seismicIntensity = 8;
+  input.standardCheck.fak = 200;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(input);
+    StandardCheck check = CheckStandard(input);
+    benchmark::DoNotOptimize(check);
+  }
+}
+BENCHMARK(BM_StandardCheckSituationsValues);
+
+// The same on level fill, where the earthquake is computed in full: two
+// layered points of action integrated, the water and the wall's inertia.
+void BM_StandardCheckSituationsLevelFillValues(benchmark::State& bench) {
+  DesignCase input;
+  input.wallSection.beta = 0;
+  input.standardCheck.waterMode = 1;
+  input.standardCheck.seismicIntensity = 8;
+  input.standardCheck.fak = 200;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(input);
+    StandardCheck check = CheckStandard(input);
+    benchmark::DoNotOptimize(check);
+  }
+}
+BENCHMARK(BM_StandardCheckSituationsLevelFillValues);
+
 }  // namespace

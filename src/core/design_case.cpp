@@ -10,9 +10,9 @@ namespace {
 
 // Each group of the table becomes a namespace of its own holding its rows;
 // within it, Of() reaches the group in a design case.
-#define DESIGN_GROUP(Type, member)                                  \
-  namespace Type##Rows {                                            \
-    constexpr FieldGroup kGroup = FieldGroup::Type;                 \
+#define DESIGN_GROUP(Type, member, Name)                            \
+  namespace Name##Rows {                                            \
+    constexpr FieldGroup kGroup = FieldGroup::Name;                 \
     inline Type& Of(DesignCase& d) { return d.member; }             \
     inline const Type& Of(const DesignCase& d) { return d.member; } \
     constexpr DesignField kRows[] = {
@@ -35,7 +35,7 @@ namespace {
 #include "core/design_fields.def"
 
 constexpr std::span<const DesignField> kGroupRows[] = {
-#define DESIGN_GROUP(Type, member) Type##Rows::kRows,
+#define DESIGN_GROUP(Type, member, Name) Name##Rows::kRows,
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"
@@ -60,7 +60,7 @@ constexpr std::array<DesignField, CountFields()> kFields = [] {
 }();
 
 constexpr FieldGroup kGroups[] = {
-#define DESIGN_GROUP(Type, member) FieldGroup::Type,
+#define DESIGN_GROUP(Type, member, Name) FieldGroup::Name,
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"
@@ -70,9 +70,9 @@ constexpr FieldGroup kGroups[] = {
 
 std::string_view GroupName(FieldGroup group) {
   switch (group) {
-#define DESIGN_GROUP(Type, member) \
-  case FieldGroup::Type:           \
-    return #Type;
+#define DESIGN_GROUP(Type, member, Name) \
+  case FieldGroup::Name:                 \
+    return #Name;
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"
@@ -104,6 +104,9 @@ std::optional<std::string> FieldValueProblem(const DesignField& field, double va
   for (const FieldChoice& choice : field.choices) {
     allowed += allowed.empty() ? "" : ", ";
     allowed += FieldText(choice.value);
+    allowed += " (";
+    allowed += choice.label;
+    allowed += ")";
   }
   return std::string(field.name) + " takes only " + allowed;
 }

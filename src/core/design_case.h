@@ -48,9 +48,23 @@ constexpr ExploreRule Between(double low, double high) {
 }
 inline constexpr ExploreRule NotExplored{};
 
+// How the standard check takes the groundwater in the fill (waterMode).
+inline constexpr FieldChoice kWaterModes[] = {
+    {0, "水土合算"},  // the fill below the water saturated, no water pressure of its own
+    {1, "水土分算"},  // the fill buoyant, the water's pressure and uplift apart
+};
+
+// The seismic intensity of the site (seismicIntensity) with its design ground
+// acceleration; the half degrees are the intermediate accelerations of
+// GB 50011-2010 table 3.2.2.
+inline constexpr FieldChoice kSeismicIntensities[] = {
+    {0, "不计地震"},  {7, "7度 0.10g"},   {7.5, "7度 0.15g"},
+    {8, "8度 0.20g"}, {8.5, "8度 0.30g"}, {9, "9度 0.40g"},
+};
+
 // The groups of the record, each a struct of doubles at their defaults, in the
 // order and with the values of core/design_fields.def.
-#define DESIGN_GROUP(Type, member) struct Type {
+#define DESIGN_GROUP(Type, member, Name) struct Type {
 #define DESIGN_FIELD(name, value, ...) double name = value;
 #define DESIGN_GROUP_END() \
   }                        \
@@ -59,14 +73,16 @@ inline constexpr ExploreRule NotExplored{};
 
 // The input values of one design case, starting at the built-in defaults.
 struct DesignCase {
-#define DESIGN_GROUP(Type, member) Type member{};
+#define DESIGN_GROUP(Type, member, Name) Type member{};
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"
 };
 
+// A group by its name in design files: FieldGroup::StandardCheck holds the
+// struct StandardCheckParams.
 enum class FieldGroup : std::uint8_t {
-#define DESIGN_GROUP(Type, member) Type,
+#define DESIGN_GROUP(Type, member, Name) Name,
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"
@@ -105,7 +121,8 @@ std::span<const DesignField> DesignFields();
 const DesignField* FindDesignField(std::string_view name);
 
 // Why a field cannot take this value (one of a few choices, and not this one),
-// naming the values it takes; nullopt when it can. Any finite or non-finite
+// naming the values it takes with their meaning ("waterMode takes only
+// 0 (水土合算), 1 (水土分算)"); nullopt when it can. Any finite or non-finite
 // double is otherwise taken here: what a calculation makes of it is its own
 // affair.
 std::optional<std::string> FieldValueProblem(const DesignField& field, double value);

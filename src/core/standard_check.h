@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ namespace wallcheck::core {
 //
 // Fill: γ, φ = psi, c, δ = deltaRatio·φ, β, q; groundwater above the heel
 // makes the part below it count with its saturated weight r` + 9.8, γ being
-// then the height-weighted mean over h (no uplift).
+// then the height-weighted mean over h (no uplift): water and soil together
+// (水土合算, waterMode 0, the default).
 //
 //   Ea = ψa·½·γ·h²·Ka (6.7.3-1), ψa 1.0 for h < 5 m, 1.1 to 8 m, 1.2 above
 //   Ka  Appendix L with Kq = 1 + 2q/(γh)·sinα·cosβ/sin(α+β), η = 2c/(γh)
@@ -45,14 +47,107 @@ namespace wallcheck::core {
 // outside the base (a ≤ 0: pkmax and fa_required +infinity) or no normal
 // force on it (N ≤ 0: e and the pressures NaN) fails the eccentricity check.
 //
-// Not applicable, with the reason and every value 0: an input that is not
-// finite; a negative B1, B3, H2, H3, H4 or H5 (B2, B4 and H1 may take either
-// sign: faces and base leaning the other way); b ≤ 0; h ≤ 0; an outline that
-// crosses itself or has no area; c < 0; q < 0; γ ≤ 0; G ≤ 0; α+β ≥ 180°;
-// α+β−φ−δ ≤ 0; Appendix L's root negative anywhere on the back; a working
-// value that overflows.
+// Not applicable, with the reason, every value 0 and no part: an input that
+// is not finite or not one of its field's choices; fak < 0, or with fak > 0
+// a negative ηb, ηd or γb, or ζa ≤ 0 in an earthquake; a negative B1, B3,
+// H2, H3, H4 or H5 (B2, B4 and H1 may take either sign: faces and base
+// leaning the other way); b ≤ 0; h ≤ 0; an outline that crosses itself or
+// has no area; c < 0; q < 0; γ ≤ 0 (in mode 1 the natural γ above the
+// water, γ' below it); G ≤ 0; α+β ≥ 180°; α+β−φ−δ ≤ 0; Appendix L's root
+// negative anywhere on the back; a working value that overflows.
+//
+// The situations beyond that static one, asked for by the design case's
+// StandardCheck group (StandardCheckParams):
+//
+// Groundwater apart from the soil (waterMode 1, 水土分算, 9.3.3): the fill
+// weighs γ above the water and its buoyant weight γ' = r` below it; Appendix L
+// takes the profile's weight γe(y) = (2/y²)·∫₀^y γ(t)·(y − t) dt in place of
+// γ (γe(h) is then `gamma`, the weight in Kq, η and Ea), z is the centroid of
+// the layered pressure; the water pushes on the back (Pw, normal to it,
+// hw/3 above the heel) and lifts the base (U = ½·γw·hw·B at 2B/3 from the
+// toe), no water in front of the wall; the soil over the toe counts with the
+// natural γ. Kt, Ks, N and M take the water's terms (gb50007::WallActionsOf).
+//
+// Earthquake (seismicIntensity 7 … 9): the seismic angle θ of JTJ 004-89
+// (below the water's value when the water stands above the heel), Appendix L
+// for φ − θ and δ + θ with the weight divided by cosθ, the thrust's direction
+// still δ to the back's normal; the wall's inertia Fi = 0.25·Kh·G at G's
+// centroid, towards the toe; the water hydrostatic. Kt ≥ KtmSeismic,
+// Ks ≥ KsmSeismic and the lifted part of the base ≤ 15 % (GB 50011 4.2.4) in
+// place of the eccentricity limit. Not applicable (the static situation still
+// given) when φ − θ − β ≤ 0, α + β − φ − δ ≤ 0 or Appendix L's root turns
+// negative; asked for and not applicable, it fails the whole check.
+//
+// Bearing capacity (fak > 0): fa by 5.2.4 from fak, b clamped to 3…6 m,
+// d = H2 + H3 and γm the fill's natural γ; pk ≤ fa and pkmax ≤ 1.2·fa, and in
+// the earthquake faE = ζa·fa (GB 50011 4.2.3) in place of fa.
 //
 // The building blocks, callable on their own, are in core/standard_formulas.h.
+
+// The water behind the wall, apart from the soil (waterMode 1); zeros when
+// the water is at or below the heel.
+struct StandardWater {
+  double tw = 0;            // m, depth of the water below the fill's top at the back
+  double gammaBuoyant = 0;  // kN/m3, γ' = r` of the fill below the water
+  double hw = 0;            // m, height of the water above the heel
+  double Pw = 0;            // kN/m, normal to the back
+  double Pwx = 0;           // kN/m
+  double Pwz = 0;           // kN/m
+  double xw = 0;            // m, Pwz's lever arm about the toe
+  double zw = 0;            // m, Pwx's lever arm about the toe
+  double Pwt = 0;           // kN/m, along the base
+  double Pwn = 0;           // kN/m, across the base
+  double U = 0;             // kN/m, uplift on the base
+  double xU = 0;            // m, U's distance from the toe along the base
+};
+
+// The earthquake situation (seismicIntensity > 0).
+struct StandardSeismic {
+  bool applicable = false;
+  std::string reason;  // why not, when not applicable (its values then 0)
+
+  double theta = 0;         // degrees, seismic angle
+  double Kh = 0;            // horizontal seismic coefficient
+  double Cz = 0;            // composite factor of the wall's inertia
+  double Fi = 0;            // kN/m, the wall's inertia Cz·Kh·G
+  double yG = 0;            // m, height of G's centroid above the toe
+  double gamma = 0;         // kN/m3, the fill's weight over cosθ (γe(h)/cosθ when layered)
+  double Kq = 0;            // surface-load factor with that weight
+  double eta = 0;           // cohesion term with that weight
+  double Ka = 0;            // Appendix L for φ − θ, δ + θ, never negative
+  double Ea = 0;            // kN/m
+  double z = 0;             // m, above the heel
+  double Eax = 0;           // kN/m
+  double Eaz = 0;           // kN/m
+  double xf = 0;            // m
+  double zf = 0;            // m
+  double Kt = 0;            // +inf when nothing overturns
+  double Eat = 0;           // kN/m
+  double Ean = 0;           // kN/m
+  double Ks = 0;            // +inf when nothing slides
+  double N = 0;             // kN/m
+  double e = 0;             // m, positive towards the toe
+  double liftedRatio = 0;   // part of the base without pressure, 0..1
+  double pk = 0;            // kPa
+  double pkmax = 0;         // kPa
+  double pkmin = 0;         // kPa
+  double faE_required = 0;  // kPa, seismic bearing capacity the foundation must offer
+
+  bool overturningOk = false;  // Kt ≥ KtmSeismic
+  bool slidingOk = false;      // Ks ≥ KsmSeismic
+  bool liftedOk = false;       // liftedRatio ≤ 15 %
+  bool bearingOk = false;      // pk ≤ faE, pkmax ≤ 1.2·faE; judged when fak is given
+};
+
+// The foundation's bearing capacity (fak > 0).
+struct StandardBearing {
+  double fa = 0;      // kPa, fak corrected for width and depth (5.2.4)
+  double faE = 0;     // kPa, ζa·fa (GB 50011 4.2.3), judged in the earthquake
+  double b = 0;       // m, the base width taken, 3..6
+  double d = 0;       // m, depth of the base H2 + H3
+  double gammaM = 0;  // kN/m3, the weight above the base: the fill's natural γ
+};
+
 struct StandardCheck {
   bool applicable = false;
   std::string reason;  // why not, when not applicable (nothing further is computed)
@@ -90,12 +185,20 @@ struct StandardCheck {
   bool overturningOk = false;
   bool slidingOk = false;
   bool eccentricityOk = false;
+  bool bearingOk = false;  // pk ≤ fa, pkmax ≤ 1.2·fa; judged when fak is given
+
+  // The parts a case asks for; absent otherwise, and whenever the check is
+  // not applicable.
+  std::optional<StandardWater> water;      // waterMode 1
+  std::optional<StandardSeismic> seismic;  // seismicIntensity > 0
+  std::optional<StandardBearing> bearing;  // fak > 0
 
   // What the reader must know of this case (groundwater taken as saturated
   // fill, Ka limited to 0, the base lifting, ...), one sentence each, Chinese.
   std::vector<std::string> notes;
 
-  bool AllPass() const { return applicable && overturningOk && slidingOk && eccentricityOk; }
+  // Every check of every situation asked for.
+  bool AllPass() const;
 };
 
 // The report's working value that a value of the check is set beside.
@@ -133,9 +236,44 @@ struct StandardVerdictField {
 // The three verdicts, in the report's order.
 std::span<const StandardVerdictField> StandardVerdictFields();
 
+// One value of a part of the check (water, earthquake, bearing): how the
+// json names it and how the dialog and the book print it.
+template <class Part>
+struct StandardPartField {
+  std::string_view name;    // in json: "Pwx"
+  std::string_view symbol;  // "Pwx"
+  std::string_view label;   // "水压力水平分力"
+  std::string_view unit;    // "kN/m"; empty for a pure number
+  double Part::*member;
+};
+
+// One verdict of a situation.
+template <class Part>
+struct StandardPartVerdict {
+  std::string_view name;   // in json: "lifted"
+  std::string_view label;  // "基底零应力区"
+  std::string_view rule;   // "零应力区 ≤ 15%"
+  bool Part::*member;
+  bool needsBearing = false;  // judged only when fak is given (the check's `bearing`)
+};
+
+// The water's values, the earthquake's values and verdicts, the bearing
+// capacity's values: each in the order of its json object.
+std::span<const StandardPartField<StandardWater>> StandardWaterFields();
+std::span<const StandardPartField<StandardSeismic>> StandardSeismicFields();
+std::span<const StandardPartVerdict<StandardSeismic>> StandardSeismicVerdictFields();
+std::span<const StandardPartField<StandardBearing>> StandardBearingFields();
+
+// The static situation's bearing verdict, judged when fak is given: after
+// the three of StandardVerdictFields().
+const StandardPartVerdict<StandardCheck>& StandardBearingVerdict();
+
 // The check of one case. With `text` not null, appends the step-by-step
-// working in the report's style (three decimals cut off, CR LF), ending with
-// how the method differs from the report's.
+// working in the report's style (three decimals cut off, CR LF): the static
+// situation's four parts as chapters 一 … 四 when it is the only one asked
+// for, else one chapter per situation (一.静力工况, 二.地震工况) and one for the
+// bearing capacity; then the conclusion and how the method differs from the
+// report's.
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text = nullptr);
 
 }  // namespace wallcheck::core

@@ -49,6 +49,45 @@ bool Cross(Point p, Point q, Point r, Point s) {
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// s(y) = γe(y)·y, kN/m2: the mean vertical stress of the top y metres times
+// two, (2/y)·∫₀^y σ'v dt, that Appendix L's u takes in place of γy.
+double Overburden(const FillLoad& fill, double y) {
+  if (y <= fill.waterDepth) {
+    return fill.gamma * y;
+  }
+  const double tw = fill.waterDepth;
+  const double below = y - tw;
+  return (fill.gamma * tw * (2 * y - tw) + fill.gammaBelow * below * below) / y;
+}
+
+// ds/dy = γ' + (γ − γ')·tw²/y² below the water, γ above it.
+double OverburdenSlope(const FillLoad& fill, double y) {
+  if (y <= fill.waterDepth) {
+    return fill.gamma;
+  }
+  const double ratio = fill.waterDepth / y;
+  return fill.gammaBelow + (fill.gamma - fill.gammaBelow) * (ratio * ratio);
+}
+
+// The depth y (m) where s(y) = s, s continued past the fill's ends by the
+// same two formulas: s/γ above the water; below it the root y > tw of
+// γ'·y² + (2tw·(γ − γ') − s)·y + tw²·(γ' − γ) = 0. Infinite when there is
+// none.
+double DepthOfOverburden(const FillLoad& fill, double s) {
+  const double tw = fill.waterDepth;
+  if (s <= fill.gamma * tw) {
+    return s / fill.gamma;
+  }
+  const double a = fill.gammaBelow;
+  const double b = 2 * tw * (fill.gamma - fill.gammaBelow) - s;
+  const double c = tw * tw * (fill.gammaBelow - fill.gamma);
+  const double discriminant = b * b - 4 * a * c;
+  if (!(a > 0) || !(discriminant >= 0)) {
+    return kInfinity;
+  }
+  return (-b + std::sqrt(discriminant)) / (2 * a);
+}
+
 // Eight-point Gauss–Legendre on [-1, 1]: the nodes' positive halves and
 // their weights.
 constexpr std::array<double, 4> kGaussNodes = {0.1834346424956498, 0.5255324099163290,
@@ -160,6 +199,18 @@ SectionGeometry GeometryOf(const WallSection& w) {
   g.Hs = (w.H1 + w.H2 + w.H3 + w.H4 + w.H5) / 1000;
   g.area = SectionArea(w.B1, w.B2, w.B3, w.B4, w.H1, w.H2, w.H3, w.H4, w.H5) / 1e6;
   g.xc = CentroidX(w.B1, w.B2, w.B3, w.B4, w.H1, w.H2, w.H3, w.H4, w.H5) / 1000;
+  // The height of the centroid by the shoelace formula over the corners.
+  const std::array<Point, 6> c = Corners(w);
+  double twiceArea = 0;
+  double moment = 0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const Point& p = c[i];
+    const Point& q = c[(i + 1) % c.size()];
+    const double cross = p.x * q.z - q.x * p.z;
+    twiceArea += cross;
+    moment += (p.z + q.z) * cross;
+  }
+  g.zc = moment / (3 * twiceArea);
   g.alpha = Degrees(std::atan2(g.Hs, w.B4 / 1000));
   g.alpha0 = Degrees(std::atan(w.H1 / 1000 / g.b));
   return g;
@@ -180,7 +231,7 @@ bool OutlineCrossesItself(const WallSection& wall) {
 
 FillWeight FillUnitWeight(const FillSoil& soil, double elevation, double h) {
   FillWeight w;
-  const double buoyant = soil.gammaDry - soil.porosity / 100 / soil.voidRatio * kWaterUnitWeight;
+  const double buoyant = BuoyantWeight(soil, kWaterUnitWeight);
   w.saturated = buoyant + kWaterUnitWeight;
   const double heel = elevation - h;
   if (soil.groundwaterLevel > heel) {
@@ -194,6 +245,15 @@ FillWeight FillUnitWeight(const FillSoil& soil, double elevation, double h) {
     w.gamma = (soil.gamma * (h - w.wetDepth) + w.saturated * w.wetDepth) / h;
   }
   return w;
+}
+
+double BuoyantWeight(const FillSoil& soil, double gammaW) {
+  return soil.gammaDry - soil.porosity / 100 / soil.voidRatio * gammaW;
+}
+
+double WaterDepthBelowFillTop(double groundwaterLevel, double elevation) {
+  const double depth = elevation - groundwaterLevel;
+  return depth < 0 ? 0 : depth;
 }
 
 double HeightFactor(double h) {
@@ -246,33 +306,55 @@ double ActiveCoefficient(double alpha, double beta, double phi, double delta, do
   return ActiveCoefficient(AppendixLTermsOf(alpha, beta, phi, delta), Kq, eta);
 }
 
+FillLoad LayeredFill(double gamma, double gammaBelow, double waterDepth, double h, double c,
+                     double q) {
+  if (waterDepth <= 0) {
+    return {gammaBelow, c, q};
+  }
+  if (waterDepth >= h) {
+    return {gamma, c, q};
+  }
+  return {gamma, c, q, waterDepth, gammaBelow};
+}
+
+double EffectiveWeight(const FillLoad& fill, double y) {
+  if (y <= fill.waterDepth) {
+    return fill.gamma;
+  }
+  const double tw = fill.waterDepth;
+  const double below = y - tw;
+  return (fill.gamma * tw * (2 * y - tw) + fill.gammaBelow * below * below) / (y * y);
+}
+
 double ThrustAbove(const AppendixLTerms& t, const FillLoad& fill, double y) {
-  const double u = fill.gamma * y + 2 * fill.q * t.k;
+  const double u = Overburden(fill, y) + 2 * fill.q * t.k;
   const double g1 = u * t.R1 + 2 * fill.c * t.S;
   const double g2 = u * t.R2 + 2 * fill.c * t.S;
   return 0.5 * y * t.A0 * (u * t.P + 4 * fill.c * t.Q - 2 * std::sqrt(g1 * g2));
 }
 
 double PressureAt(const AppendixLTerms& t, const FillLoad& fill, double y) {
-  // d/dy of ½·y·A0·F(u): ½·A0·(F + y·γ·dF/du), dF/du = P − (R1·g2 + R2·g1)/√(g1·g2).
-  const double u = fill.gamma * y + 2 * fill.q * t.k;
+  // d/dy of ½·y·A0·F(u): ½·A0·(F + y·(du/dy)·dF/du), du/dy = γ for a uniform
+  // fill, dF/du = P − (R1·g2 + R2·g1)/√(g1·g2).
+  const double u = Overburden(fill, y) + 2 * fill.q * t.k;
   const double g1 = u * t.R1 + 2 * fill.c * t.S;
   const double g2 = u * t.R2 + 2 * fill.c * t.S;
   const double root = std::sqrt(g1 * g2);
   const double F = u * t.P + 4 * fill.c * t.Q - 2 * root;
   // At a zero root (y = 0 without cohesion or load) y is 0 as well.
   const double dF = root > 0 ? t.P - (t.R1 * g2 + t.R2 * g1) / root : 0;
-  return 0.5 * t.A0 * (F + y * fill.gamma * dF);
+  return 0.5 * t.A0 * (F + y * OverburdenSlope(fill, y) * dF);
 }
 
 bool RootRealOverBack(const AppendixLTerms& t, const FillLoad& fill, double h) {
-  // f(u) = (u·R1 + 2c·S)·(u·R2 + 2c·S) over u from 2qk (y = 0) to γh + 2qk:
-  // a quadratic, lowest at an end or, opening upwards, at its vertex.
+  // f(u) = (u·R1 + 2c·S)·(u·R2 + 2c·S) over u from 2qk (y = 0) to γe·h + 2qk
+  // (u grows with the depth): a quadratic, lowest at an end or, opening
+  // upwards, at its vertex.
   const auto f = [&](double u) {
     return (u * t.R1 + 2 * fill.c * t.S) * (u * t.R2 + 2 * fill.c * t.S);
   };
   const double top = 2 * fill.q * t.k;
-  const double bottom = fill.gamma * h + top;
+  const double bottom = Overburden(fill, h) + top;
   if (f(top) < 0 || f(bottom) < 0) {
     return false;
   }
@@ -290,9 +372,27 @@ double PointOfActionWithoutCohesion(double h, double gamma, double q, double k) 
   return h * (gamma * h + 3 * q * k) / (3 * (gamma * h + 2 * q * k));
 }
 
+double PointOfActionLayeredWithoutCohesion(const FillLoad& fill, double h, double k) {
+  // Depths 0, tw, h and the pressures there over Ka; ∫p dy and ∫y·p dy of
+  // each trapezoid about the top.
+  const double tw = std::min(fill.waterDepth, h);
+  const double top = fill.q * k;
+  const double atWater = fill.gamma * tw + top;
+  const double bottom = atWater + fill.gammaBelow * (h - tw);
+  const auto force = [](double a, double b, double pa, double pb) {
+    return (pa + pb) * (b - a) / 2;
+  };
+  const auto moment = [](double a, double b, double pa, double pb) {
+    return (b - a) / 6 * (pa * (2 * a + b) + pb * (a + 2 * b));
+  };
+  const double total = force(0, tw, top, atWater) + force(tw, h, atWater, bottom);
+  const double aboutTop = moment(0, tw, top, atWater) + moment(tw, h, atWater, bottom);
+  return h - aboutTop / total;
+}
+
 PointOfAction PointOfActionWithCohesion(const AppendixLTerms& t, const FillLoad& fill, double h) {
   // The stretches between consecutive sign changes of p, found in the samples.
-  std::array<double, kSignSamples + 2> ends{};
+  std::array<double, kSignSamples + 3> ends{};
   int count = 0;
   ends[count++] = 0;
   const double tolerance = 1e-12 * h;
@@ -309,6 +409,18 @@ PointOfAction PointOfActionWithCohesion(const AppendixLTerms& t, const FillLoad&
     pBefore = p;
   }
   ends[count++] = h;
+  // A layered fill's pressure bends at the water: the stretch is cut there.
+  if (fill.waterDepth > 0 && fill.waterDepth < h) {
+    int at = count - 1;
+    while (at > 0 && ends[at - 1] > fill.waterDepth) {
+      --at;
+    }
+    for (int i = count; i > at; --i) {
+      ends[i] = ends[i - 1];
+    }
+    ends[at] = fill.waterDepth;
+    ++count;
+  }
 
   // The depths where a factor under the root is 0, u·R + 2c·S = 0: there the
   // pressure has a square-root singularity, outside the back or at its ends.
@@ -316,7 +428,7 @@ PointOfAction PointOfActionWithCohesion(const AppendixLTerms& t, const FillLoad&
   int branchCount = 0;
   for (const double R : {t.R1, t.R2}) {
     if (R != 0) {
-      branches[branchCount++] = -(2 * fill.c * t.S / R + 2 * fill.q * t.k) / fill.gamma;
+      branches[branchCount++] = DepthOfOverburden(fill, -(2 * fill.c * t.S / R + 2 * fill.q * t.k));
     }
   }
   const double slack = 1e-9 * h;  // a branch point rounded just inside an end is at the end
@@ -418,5 +530,101 @@ BasePressure BasePressureOf(double N, double M, double B) {
 }
 
 double RequiredBearing(double pk, double pkmax) { return pkmax / 1.2 < pk ? pk : pkmax / 1.2; }
+
+WaterThrust WaterThrustOf(double hw, double gammaW, double alpha, double alpha0, double b,
+                          double B) {
+  WaterThrust w;
+  if (!(hw > 0)) {
+    return w;
+  }
+  const double a = Radians(alpha);
+  w.hw = hw;
+  w.Pwx = 0.5 * gammaW * hw * hw;
+  w.Pw = w.Pwx / std::sin(a);
+  w.Pwz = w.Pwx / std::tan(a);
+  w.xw = b - hw / 3 / std::tan(a);
+  w.zw = hw / 3 - b * std::tan(Radians(alpha0));
+  w.Pwt = w.Pw * std::sin(Radians(alpha - alpha0));
+  w.Pwn = w.Pw * std::cos(Radians(alpha - alpha0));
+  w.U = 0.5 * gammaW * hw * B;
+  w.xU = 2 * B / 3;
+  return w;
+}
+
+std::optional<SeismicAngle> SeismicAngleOf(double intensity) {
+  struct Row {
+    double intensity;
+    SeismicAngle angle;
+  };
+  static constexpr Row kRows[] = {
+      {7, {1.5, 2.5, 0.10}},   {7.5, {2.3, 3.8, 0.15}}, {8, {3.0, 5.0, 0.20}},
+      {8.5, {4.5, 7.5, 0.30}}, {9, {6.0, 10.0, 0.40}},
+  };
+  for (const Row& row : kRows) {
+    if (row.intensity == intensity) {
+      return row.angle;
+    }
+  }
+  return std::nullopt;
+}
+
+double SeismicWeight(double gamma, double theta) { return gamma / std::cos(Radians(theta)); }
+
+double WallInertia(double Kh, double G) { return kSeismicCz * Kh * G; }
+
+double SafetyFactor(double resisting, double driving) {
+  return driving <= 0 ? kInfinity : resisting / driving;
+}
+
+WallActions WallActionsOf(double G, double x0, const Overturning& o, const Sliding& s,
+                          const WaterThrust* water, double Fi, double yG, double alpha0,
+                          double mu) {
+  double restoring = G * x0 + o.Eaz * o.xf;  // kN·m/m about the toe
+  double overturning = o.Eax * o.zf;
+  double normal = s.Gn + s.Ean;  // kN/m
+  double driving = s.Eat;
+  if (water != nullptr) {
+    restoring += water->Pwz * water->xw;
+    overturning += water->Pwx * water->zw;
+    overturning += water->U * water->xU;
+    normal += water->Pwn;
+    normal -= water->U;
+    driving += water->Pwt;
+  }
+  driving -= s.Gt;
+  if (Fi != 0) {
+    overturning += Fi * yG;
+    normal += Fi * std::sin(Radians(alpha0));
+    driving += Fi * std::cos(Radians(alpha0));
+  }
+  WallActions a;
+  a.Kt = SafetyFactor(restoring, overturning);
+  a.Ks = SafetyFactor(normal * mu, driving);
+  a.N = normal;
+  a.M = restoring - overturning;
+  return a;
+}
+
+double LiftedRatio(const BasePressure& p, double B) {
+  if (std::isnan(p.e)) {
+    return kNaN;
+  }
+  if (!p.lifts) {
+    return 0;
+  }
+  return p.a > 0 ? 1 - 3 * p.a / B : 1;
+}
+
+CorrectedBearing CorrectedBearingOf(double fak, double etaB, double gammaB, double b, double etaD,
+                                    double gammaM, double d) {
+  CorrectedBearing r;
+  r.b = std::clamp(b, 3.0, 6.0);
+  r.d = d;
+  const double depth = d - 0.5 > 0 ? d - 0.5 : 0;
+  r.fa = fak + etaB * gammaB * (r.b - 3) + etaD * gammaM * depth;
+  return r;
+}
+
+double SeismicBearing(double zetaA, double fa) { return zetaA * fa; }
 
 }  // namespace wallcheck::core::gb50007

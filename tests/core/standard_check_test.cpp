@@ -129,6 +129,7 @@ TEST(StandardPublished, BasePressureOnAPartlyLiftingBase) {
 struct Shoelace {
   double area;
   double xc;
+  double zc;
 };
 
 Shoelace ShoelaceOf(const WallSection& w) {
@@ -139,14 +140,16 @@ Shoelace ShoelaceOf(const WallSection& w) {
   const double z[6] = {H1, H1 + H2, H1 + H2, Hs, Hs, 0};
   double twiceArea = 0;
   double sixTimesMoment = 0;
+  double sixTimesMomentZ = 0;
   for (int i = 0; i < 6; ++i) {
     const int j = (i + 1) % 6;
     const double cross = x[i] * z[j] - x[j] * z[i];
     twiceArea += cross;
     sixTimesMoment += (x[i] + x[j]) * cross;
+    sixTimesMomentZ += (z[i] + z[j]) * cross;
   }
   // The corners run clockwise (x to the fill, z up): the signed area is negative.
-  return {-twiceArea / 2, sixTimesMoment / (3 * twiceArea)};
+  return {-twiceArea / 2, sixTimesMoment / (3 * twiceArea), sixTimesMomentZ / (3 * twiceArea)};
 }
 
 WallSection Section(double B1, double B2, double B3, double B4, double H1, double H2, double H3,
@@ -175,6 +178,7 @@ TEST(StandardGeometry, AreaCentroidAndAnglesMatchTheShoelacePolygon) {
     const Shoelace s = ShoelaceOf(row.w);
     EXPECT_NEAR(g.area, s.area, 1e-12 * s.area) << row.name;
     EXPECT_NEAR(g.xc, s.xc, 1e-12 * std::abs(s.xc)) << row.name;
+    EXPECT_NEAR(g.zc, s.zc, 1e-12 * std::abs(s.zc)) << row.name;
     const double Hs = (row.w.H1 + row.w.H2 + row.w.H3 + row.w.H4 + row.w.H5) / 1000;
     EXPECT_NEAR(g.alpha, 90 - std::atan(row.w.B4 / 1000 / Hs) * 180 / kPi, 1e-12) << row.name;
     EXPECT_NEAR(g.alpha0, std::atan(row.w.H1 / 1000 / g.b) * 180 / kPi, 1e-12) << row.name;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "core/calculation.h"
@@ -137,6 +138,56 @@ std::vector<Row> PublishedRows() {
     const BasePressure p = BasePressureOf(300, 240, 3);
     add("Base 3 m wide, N 300 kN/m at e 0.7 m > b/6", "pkmax, kPa",
         "5.2.2: 2N/(3a), a = b/2 − e = 0.8 m", 250, 1, false, p.pkmax);
+  }
+  return rows;
+}
+
+// The groundwater, earthquake and bearing capacity examples, through the
+// check's building blocks. These sources take γw = 10 kN/m3; the check
+// itself keeps 9.8.
+std::vector<Row> SituationRows() {
+  std::vector<Row> rows;
+  const auto add = [&rows](std::string example, std::string quantity, std::string source,
+                           double published, int decimals, double ours) {
+    rows.push_back({std::move(example), std::move(quantity), std::move(source), published, decimals,
+                    false, ours});
+  };
+
+  // Water apart from the soil behind a vertical smooth back under level fill.
+  const AppendixLTerms rankine = AppendixLTermsOf(90, 0, 30, 0);
+  for (const auto& [H, tw, Ea] : {std::tuple{8.0, 4.0, 170.667}, std::tuple{6.0, 2.0, 86.667}}) {
+    const std::string example = "Water apart, vertical smooth back, level fill, H " + Fixed(H, 0) +
+                                " m, water " + Fixed(tw, 0) +
+                                " m below the top, γ 18, γsat 20, φ 30°, c 0";
+    const FillLoad fill = LayeredFill(18, 20 - 10, tw, H, 0, 0);
+    add(example, "Ea = E(h), kN/m", "9.3.3 水土分算, Ka = 1/3 on the layered σ′v [W]", Ea, 3,
+        ThrustAbove(rankine, fill, H));
+    add(example, "Pwx, kN/m", "½·γw·hw², γw 10 [W]", 80, 0,
+        WaterThrustOf(H - tw, 10, 90, 0, 1, 1).Pwx);
+  }
+
+  // Mononobe–Okabe through the seismic angle θ = atan kh.
+  {
+    const double theta = Degrees(std::atan(0.2));
+    const double Ka = ActiveCoefficient(90, 0, 35 - theta, 17.5 + theta, 1, 0);
+    const std::string example = "Mononobe–Okabe, φ 35°, δ 17.5°, vertical back, level fill, kh 0.2";
+    add(example, "Ka(φ − θ, δ + θ)", "Appendix L with θ = atan kh [M]", 0.37237, 5, Ka);
+    add(example, "K_AE = Ka/cosθ", "Mononobe–Okabe, kv = 0 [M]", 0.3797, 4,
+        ThrustAbove(AppendixLTermsOf(90, 0, 35 - theta, 17.5 + theta),
+                    FillLoad{SeismicWeight(1, theta), 0, 0}, 1) /
+            0.5);
+  }
+
+  // The bearing capacity corrected for width and depth, and in the earthquake.
+  {
+    const CorrectedBearing shallow = CorrectedBearingOf(180, 0.5, 20, 4, 2.0, 19, 1.2);
+    add("fak 180 kPa, b 4 m, d 1.2 m, γ 20, γm 19, ηb 0.5, ηd 2.0", "fa, kPa", "5.2.4 [F]", 216.6,
+        1, shallow.fa);
+    const CorrectedBearing deep = CorrectedBearingOf(300, 3.0, 9, 7, 4.4, 19, 6);
+    const std::string example = "fak 300 kPa, b > 6 m (→ 6), d 6 m, γ′ 9, γm 19, ηb 3.0, ηd 4.4";
+    add(example, "fa, kPa", "5.2.4 [F]", 840.8, 1, deep.fa);
+    add(example, "faE = ζa·fa, ζa 1.3, kPa", "GB 50011 4.2.3 [F]", 1093.04, 2,
+        SeismicBearing(1.3, deep.fa));
   }
   return rows;
 }
@@ -288,6 +339,28 @@ std::string Document() {
       "| Example | Quantity | Source | Published or closed form | Ours | Difference |\n"
       "|---|---|---|---|---|---|\n";
   for (const Row& row : PublishedRows()) {
+    text += RowText(row);
+  }
+  text +=
+      "\n"
+      "## Groundwater, earthquake and bearing capacity\n"
+      "\n"
+      "The situations beside the static one, through the same building blocks, in the\n"
+      "same format. Water apart from the soil (水土分算, GB 50007-2011 9.3.3): the fill's\n"
+      "weight as the profile's γe(y) in Appendix L, the water's thrust ½·γw·hw². The\n"
+      "earthquake by the seismic angle θ of JTJ 004-89: Appendix L for φ − θ and δ + θ\n"
+      "with the weight over cosθ, Mononobe–Okabe with kh = tanθ, kv = 0 for c = 0,\n"
+      "q = 0. The bearing capacity by GB 50007-2011 5.2.4 and GB 50011-2010 4.2.3.\n"
+      "Ea is E(h), without ψa. These sources take γw = 10 kN/m³; the check of a design\n"
+      "case keeps 9.8. [W] a worked example of earth and water pressure computed apart;\n"
+      "[M] a Mononobe–Okabe worked example; [F] worked examples of the corrected and\n"
+      "seismic bearing capacity. As for [T], the figures were supplied as published\n"
+      "check values with the requirements of this check; the book and page were not\n"
+      "recorded.\n"
+      "\n"
+      "| Example | Quantity | Source | Published or closed form | Ours | Difference |\n"
+      "|---|---|---|---|---|---|\n";
+  for (const Row& row : SituationRows()) {
     text += RowText(row);
   }
   text +=
