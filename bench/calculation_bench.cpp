@@ -74,8 +74,8 @@ class HandWrittenReport {
     }
     const double eta = CalcEta(s.c, r, h / 1000);
     Put(out, "η=2*c/r/h=", eta, " \r\n");
-    const double alpha = std::atan(b / w.H1) * 180 / 3.1415926 -
-                         std::atan(w.B4 / (h + w.H5)) * 180 / 3.1415926;
+    const double alpha =
+        std::atan(b / w.H1) * 180 / 3.1415926 - std::atan(w.B4 / (h + w.H5)) * 180 / 3.1415926;
     Put(out, "α=", alpha, "度\r\n");
     Put(out, "β=", w.beta, "度\r\n");
     const double Kq = CalcKq(alpha, w.beta, p.q, r, h / 1000);
@@ -142,8 +142,9 @@ class HandWrittenReport {
     Put(out, Ks >= p.Ksm ? "Ks>=" : "Ks<", p.Ksm,
         Ks >= p.Ksm ? ",抗滑移稳定性满足.\r\n" : ",抗滑移稳定性不满足.\r\n");
 
-    out += "\r\n四.偏心距计算:\r\n基底合力G=G1(挡土墙)+Eaz+G2(填土)\r\n"
-           "合力偏心距e=(G1*x0+Eaz*xf+G2*B1/2)/(G1+G2+Eaz)-x0\r\n";
+    out +=
+        "\r\n四.偏心距计算:\r\n基底合力G=G1(挡土墙)+Eaz+G2(填土)\r\n"
+        "合力偏心距e=(G1*x0+Eaz*xf+G2*B1/2)/(G1+G2+Eaz)-x0\r\n";
     const double e = std::abs(((Eaz * xf / 1000 + Gx0) / (G2 + G1 + Eaz) - x0 / 1000) * 1000);
     Put(out, "=", e, " mm\r\n");
     Put(out, "基底合力偏心距/基础宽度\r\n=", e, "/");

@@ -56,6 +56,9 @@ std::optional<std::string> ApplySetting(std::string_view assignment, core::Desig
   if (!value) {
     return "--set " + core::Quoted(assignment) + ": " + core::Quoted(text) + " is not a number";
   }
+  if (auto problem = core::FieldValueProblem(*field, *value)) {
+    return "--set " + core::Quoted(assignment) + ": " + *problem;
+  }
   field->ref(designCase) = *value;
   return std::nullopt;
 }
@@ -155,6 +158,9 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
       if (i > 0 && value == range.values.back()) {
         return where() + "STEP is too small to change a value of this size";
       }
+      if (auto problem = core::FieldValueProblem(*field, value)) {
+        return where() + *problem;
+      }
       range.values.push_back(value);
     }
     rows *= range.values.size();
@@ -168,6 +174,10 @@ std::optional<std::string> ReadSolveField(std::string_view name, const core::Des
   field = core::FindDesignField(name);
   if (field == nullptr) {
     return "--for " + core::Quoted(name) + ": unknown field";
+  }
+  if (!field->choices.empty()) {
+    return "--for " + core::Quoted(name) + ": takes only " + core::ChoicesText(*field) +
+           ", no range to solve over";
   }
   return std::nullopt;
 }

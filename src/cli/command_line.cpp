@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "core/design_case.h"
+#include "core/number_field.h"
 #include "core/quoted_text.h"
 #include "core/version.h"
 
@@ -77,6 +78,64 @@ const OptionRule* FindOption(std::string_view name) {
 }
 
 std::string SeeHelp() { return " (see wallcheck-cli --help)"; }
+
+// Columns a terminal gives a UTF-8 text: one for ASCII, two for the Chinese
+// of the choices' words (every character beyond ASCII here is one).
+std::size_t Columns(std::string_view text) {
+  std::size_t columns = 0;
+  for (const char byte : text) {
+    const auto unit = static_cast<unsigned char>(byte);
+    columns += unit < 0x80 ? 1 : (unit >= 0xC0 ? 2 : 0);
+  }
+  return columns;
+}
+
+// The fields by group, as a case file groups them, each group's names wrapped
+// under its first; then the fields that take only a few values, with them.
+void AppendFieldList(std::string& text) {
+  constexpr std::size_t kWidth = 79;
+  std::size_t column = 0;
+  for (const core::FieldGroup group : core::FieldGroups()) {
+    column = std::max(column, core::GroupName(group).size());
+  }
+  column += 4;  // two blanks before the group, two after the longest
+  for (const core::FieldGroup group : core::FieldGroups()) {
+    std::string line = "  " + std::string(core::GroupName(group));
+    line.append(column - line.size(), ' ');
+    bool first = true;
+    for (const core::DesignField& field : core::DesignFields()) {
+      if (field.group != group) {
+        continue;
+      }
+      if (!first && line.size() + 1 + field.name.size() > kWidth) {
+        text += line + "\n";
+        line.assign(column, ' ');
+        first = true;
+      }
+      line += first ? "" : " ";
+      line += field.name;
+      first = false;
+    }
+    text += line + "\n";
+  }
+  text += "\nFields that take only some values:\n";
+  for (const core::DesignField& field : core::DesignFields()) {
+    if (field.choices.empty()) {
+      continue;
+    }
+    std::string line = "  " + std::string(field.name) + ":";
+    for (const core::FieldChoice& choice : field.choices) {
+      const std::string item = core::FieldText(choice.value) + " (" + std::string(choice.label) +
+                               ")" + (&choice == &field.choices.back() ? "" : ",");
+      if (Columns(line) + 1 + Columns(item) > kWidth) {
+        text += line + "\n";
+        line = "   ";
+      }
+      line += " " + item;
+    }
+    text += line + "\n";
+  }
+}
 
 // One of the listed words, or the message naming them.
 std::optional<std::string> OneOf(std::string_view option, std::string_view value,
@@ -327,23 +386,8 @@ std::string HelpText() {
       "Every command takes --case and --set as well.\n"
       "\n"
       "Fields (NAME):\n";
-  std::optional<core::FieldGroup> group;
-  for (const core::DesignField& field : core::DesignFields()) {
-    if (field.group != group) {
-      if (group) {
-        text += "\n";
-      }
-      group = field.group;
-      text += "  ";
-      text += core::GroupName(field.group);
-      text.append(13 - core::GroupName(field.group).size(), ' ');
-    } else {
-      text += " ";
-    }
-    text += field.name;
-  }
+  AppendFieldList(text);
   text +=
-      "\n"
       "\n"
       "A case file is JSON: {\"B3\": 1200, ...} or {\"WallSection\": {\"B3\": 1200}, ...}.\n"
       "\n"

@@ -437,6 +437,12 @@ class CaseReader {
       error.value = text;
       return Fail(std::move(error));
     }
+    if (!FieldTakes(*field_, *value)) {
+      Error error = At(Error::Kind::kNotAChoice);
+      error.name = field_->name;
+      error.value = text;
+      return Fail(std::move(error));
+    }
     field_->ref(designCase_) = *value;
     field_ = nullptr;
     return true;
@@ -537,6 +543,9 @@ std::string TextProblem(const Error& error) {
       return "field " + error.name + ": expected a number, found " + FoundText(error);
     case Kind::kNotFinite:
       return "field " + error.name + ": " + error.value + " is not a finite number";
+    case Kind::kNotAChoice:
+      return "field " + error.name + ": " + error.value + " is not one of " +
+             ChoicesText(*FindDesignField(error.name));
     case Kind::kGroupNotObject:
       return "group " + error.name + ": expected an object of fields, found " + FoundText(error);
     case Kind::kWrongFormat:
@@ -656,11 +665,32 @@ void AppendShortest(std::string& out, double value) {
 
 }  // namespace
 
+namespace {
+
+// The groups of the report's three forms, which every design file holds.
+// Any later group is written only when one of its values differs from its
+// default, so that a case that leaves the standard check's own inputs alone
+// writes the file it always has.
+bool GroupWritten(FieldGroup group, const DesignCase& designCase) {
+  if (group == FieldGroup::FillSoil || group == FieldGroup::WallSection ||
+      group == FieldGroup::CalcParams) {
+    return true;
+  }
+  return std::any_of(DesignFields().begin(), DesignFields().end(), [&](const DesignField& field) {
+    return field.group == group && !SameBits(field.get(designCase), field.defaultValue);
+  });
+}
+
+}  // namespace
+
 std::string WriteCaseFile(const DesignCase& designCase) {
   std::string file = "{\n  \"format\": \"" + std::string(kCaseFormat) +
                      "\",\n  \"version\": " + std::to_string(kCaseFormatVersion);
   std::optional<FieldGroup> group;
   for (const DesignField& field : DesignFields()) {
+    if (!GroupWritten(field.group, designCase)) {
+      continue;
+    }
     if (field.group != group) {
       file += group ? "\n  },\n  \"" : ",\n  \"";
       group = field.group;

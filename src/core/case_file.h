@@ -38,6 +38,7 @@ struct CaseFileError {
     kGroupsAndFields,    // `name` stands beside keys of the other form (groups, fields)
     kNotANumber,         // field `name` holds `found`
     kNotFinite,          // field `name` holds the number `value`, which is not finite
+    kNotAChoice,         // field `name` holds the number `value`, not one of its choices
     kGroupNotObject,     // group `name` holds `found`
     kWrongFormat,        // "format" holds the text `value`, or `found`
     kWrongVersion,       // "version" holds the number `value`, or `found`
@@ -135,7 +136,9 @@ std::string CaseFileErrorText(const CaseFileError& error, std::string_view name 
                                                       DesignCase& designCase);
 
 // The design file of a case: the grouped form with "format" and "version",
-// every field in record order, each number in the shortest text that reads
+// every field of the three forms' groups in record order, then the standard
+// check's group only when one of its values is not at its default (so that
+// such a case writes the file it always has), each number in the shortest text that reads
 // back as the same double (-0 stays -0), two-blank indents, LF line ends and
 // a final line end. A value that is not finite, which no form or file can
 // give, is written as null and so refused when read.

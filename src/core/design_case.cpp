@@ -94,12 +94,13 @@ std::string DesignField::Caption() const {
   return symbol.empty() ? std::string(label) : std::string(symbol) + " " + std::string(label);
 }
 
-std::optional<std::string> FieldValueProblem(const DesignField& field, double value) {
-  if (field.choices.empty() ||
-      std::any_of(field.choices.begin(), field.choices.end(),
-                  [value](const FieldChoice& choice) { return choice.value == value; })) {
-    return std::nullopt;
-  }
+bool FieldTakes(const DesignField& field, double value) {
+  return field.choices.empty() ||
+         std::any_of(field.choices.begin(), field.choices.end(),
+                     [value](const FieldChoice& choice) { return choice.value == value; });
+}
+
+std::string ChoicesText(const DesignField& field) {
   std::string allowed;
   for (const FieldChoice& choice : field.choices) {
     allowed += allowed.empty() ? "" : ", ";
@@ -108,7 +109,14 @@ std::optional<std::string> FieldValueProblem(const DesignField& field, double va
     allowed += choice.label;
     allowed += ")";
   }
-  return std::string(field.name) + " takes only " + allowed;
+  return allowed;
+}
+
+std::optional<std::string> FieldValueProblem(const DesignField& field, double value) {
+  if (FieldTakes(field, value)) {
+    return std::nullopt;
+  }
+  return std::string(field.name) + " takes only " + ChoicesText(field);
 }
 
 bool SameDesignCase(const DesignCase& a, const DesignCase& b) {

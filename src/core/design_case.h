@@ -120,6 +120,12 @@ std::span<const DesignField> DesignFields();
 // nullptr when no field carries this exact name.
 const DesignField* FindDesignField(std::string_view name);
 
+// Whether a field takes this value: any value, or one of its choices.
+bool FieldTakes(const DesignField& field, double value);
+
+// A field's choices with their meaning: "0 (水土合算), 1 (水土分算)".
+std::string ChoicesText(const DesignField& field);
+
 // Why a field cannot take this value (one of a few choices, and not this one),
 // naming the values it takes with their meaning ("waterMode takes only
 // 0 (水土合算), 1 (水土分算)"); nullopt when it can. Any finite or non-finite

@@ -19,10 +19,15 @@ void WallState::SaveCalcParams(const CalcParams& params) {
   paramBlock_ = BuildParamBlock(designCase_.calcParams);
 }
 
+void WallState::SaveStandardCheckParams(const StandardCheckParams& params) {
+  designCase_.standardCheck = params;
+}
+
 void WallState::SaveDesignCase(const DesignCase& designCase) {
   SaveFillSoil(designCase.fillSoil);
   SaveWallSection(designCase.wallSection);
   SaveCalcParams(designCase.calcParams);
+  SaveStandardCheckParams(designCase.standardCheck);
 }
 
 std::string WallState::InputSummary() const { return soilBlock_ + sectionBlock_ + paramBlock_; }

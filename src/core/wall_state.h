@@ -23,8 +23,11 @@ class WallState {
   void SaveWallSection(const WallSection& wall);
   void SaveCalcParams(const CalcParams& params);
 
-  // All three groups, as if each form had been saved in turn: the state a
-  // case file or a command line starts the calculation from.
+  // The standard check's own inputs, which no input block shows.
+  void SaveStandardCheckParams(const StandardCheckParams& params);
+
+  // Every group, as if each form had been saved in turn: the state a case
+  // file or a command line starts the calculation from.
   void SaveDesignCase(const DesignCase& designCase);
 
   // The three blocks joined: soil, section, parameters.

@@ -37,6 +37,8 @@ TEST(SettingTest, ReadsNameEqualsValueByTheFieldRule) {
       {"B3=nan", "is not a number"},
       {"B3=1e999", "is not a number"},
       {"B3=5=6", "\"5=6\" is not a number"},
+      {"seismicIntensity=6", "seismicIntensity takes only 0 (不计地震), 7 (7度 0.10g),"},
+      {"waterMode=0.5", "waterMode takes only 0 (水土合算), 1 (水土分算)"},
   };
   for (const Case& c : cases) {
     const auto error = ApplySetting(c.text, designCase);
@@ -118,6 +120,7 @@ TEST(SweepPlanTest, RefusesBadRangesWithoutLongWork) {
       {{"B3=3000:1000:100"}, "STEP is positive but TO lies below FROM"},
       {{"B3=1000:3000:-100"}, "STEP is negative but TO lies above FROM"},
       {{"B3=1:2:1", "B3=1:2:1"}, "B3 is already varied"},
+      {{"seismicIntensity=6:9:1"}, "seismicIntensity takes only 0 (不计地震)"},
       {{"B3=0:1e9:1e-300"}, "more than 10000000 rows"},
       // 1e20 + 1 is 1e20: the range would repeat one value until the row limit.
       {{"B3=1e20:1.00000000000001e20:1"}, "STEP is too small"},
@@ -131,6 +134,10 @@ TEST(SweepPlanTest, RefusesBadRangesWithoutLongWork) {
     EXPECT_NE(error->find(c.message), std::string::npos) << *error;
     EXPECT_TRUE(ranges.empty());
   }
+  // A field of a few choices is swept over its choices only.
+  std::vector<SweepRange> intensities;
+  ASSERT_EQ(PlanSweep({"seismicIntensity=7:9:0.5"}, intensities), std::nullopt);
+  EXPECT_EQ(intensities.at(0).values, (std::vector<double>{7, 7.5, 8, 8.5, 9}));
 }
 
 std::optional<std::string> Parse(std::vector<std::string_view> args, CommandLine& line) {

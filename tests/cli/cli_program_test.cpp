@@ -262,7 +262,7 @@ TEST_F(CliTest, JsonHoldsTheRunsValuesAndNullForNonFinite) {
     designCase.fillSoil.voidRatio = std::stod(voidRatio);
     const CalcValues v = CalculateValues(designCase);
 
-    EXPECT_EQ(json.at("input").size(), 25u);
+    EXPECT_EQ(json.at("input").size(), DesignFields().size());
     EXPECT_EQ(json.at("input").at("B3").get<double>(), 1100);
     EXPECT_EQ(json.at("input").at("gamma").get<double>(), 18.1);
     EXPECT_EQ(json.at("values").size(), 36u);
@@ -1071,10 +1071,13 @@ TEST_F(CliTest, HelpListsTheFieldsAndLimitsTheProgramKeeps) {
   ASSERT_NE(fieldsAt, std::string::npos);
   std::vector<std::string> listed;  // "Group.name", in the order shown
   std::istringstream fields(help.out.substr(fieldsAt + heading.size()));
+  std::string group;
   for (std::string line; std::getline(fields, line) && !line.empty();) {
     std::istringstream words(line);
-    std::string group;
-    words >> group;
+    // A line that starts beyond the group's column goes on with its names.
+    if (!line.starts_with("   ")) {
+      words >> group;
+    }
     for (std::string name; words >> name;) {
       listed.push_back(group);
       listed.back() += "." + name;

@@ -182,7 +182,9 @@ TEST(CaseFileTest, WrittenFileReadsBackEveryBit) {
                               1e20,           -2.5};
   std::size_t next = 0;
   for (const DesignField& field : DesignFields()) {
-    value = oddValues[next++ % std::size(oddValues)];
+    // A field of a few choices takes its last one.
+    value = field.choices.empty() ? oddValues[next++ % std::size(oddValues)]
+                                  : field.choices.back().value;
     field.ref(written) = value;
   }
   const std::string file = WriteCaseFile(written);
@@ -190,7 +192,10 @@ TEST(CaseFileTest, WrittenFileReadsBackEveryBit) {
       file.starts_with("{\n  \"format\": \"wallcheck-case\",\n  \"version\": 1,\n"
                        "  \"FillSoil\": {\n    \"groundwaterLevel\": -0,\n"))
       << file;
-  EXPECT_TRUE(file.ends_with("\"wallUnitWeight\": -0\n  }\n}\n")) << file;
+  EXPECT_NE(file.find("\"wallUnitWeight\": -0\n  },\n  \"StandardCheck\": {\n"
+                      "    \"waterMode\": 1,\n    \"seismicIntensity\": 9,\n"),
+            std::string::npos)
+      << file;
   EXPECT_NE(file.find("\"gamma\": 1e-300,"), std::string::npos) << file;
   EXPECT_NE(file.find("\"c\": 0.30000000000000004,"), std::string::npos) << file;
 
@@ -285,6 +290,23 @@ TEST(CaseFileTest, ReadsRegularFilesOnlyAndNeverBlocks) {
   ASSERT_TRUE(endless.has_value());
   EXPECT_EQ(endless->kind, Kind::kTooLarge);
   fs::remove_all(dir);
+}
+
+// A field of a few choices takes only those; the message names them.
+TEST(CaseFileTest, FieldsOfChoicesTakeOnlyTheirChoices) {
+  DesignCase designCase;
+  const auto error = ParseCaseFile(R"({"StandardCheck": {"seismicIntensity": 6}})", designCase);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->kind, CaseFileError::Kind::kNotAChoice);
+  EXPECT_EQ(error->column, 40u);
+  EXPECT_EQ(CaseFileErrorText(*error),
+            "line 1, column 40: field seismicIntensity: 6 is not one of 0 (不计地震), "
+            "7 (7度 0.10g), 7.5 (7度 0.15g), 8 (8度 0.20g), 8.5 (8度 0.30g), 9 (9度 0.40g)");
+  EXPECT_TRUE(SameDesignCase(designCase, DesignCase{}));
+  ASSERT_EQ(ParseCaseFile(R"({"waterMode": 1, "seismicIntensity": 7.5})", designCase),
+            std::nullopt);
+  EXPECT_EQ(designCase.standardCheck.waterMode, 1);
+  EXPECT_EQ(designCase.standardCheck.seismicIntensity, 7.5);
 }
 
 }  // namespace

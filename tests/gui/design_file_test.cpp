@@ -50,7 +50,8 @@ DesignCase TrickyCase() {
   DesignCase designCase;
   double value = 1.25;
   for (const DesignField& field : DesignFields()) {
-    field.ref(designCase) = value;
+    // A field of a few choices takes its last one.
+    field.ref(designCase) = field.choices.empty() ? value : field.choices.back().value;
     value += 1.0;
   }
   designCase.fillSoil.groundwaterLevel = -0.0;

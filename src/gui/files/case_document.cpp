@@ -135,6 +135,10 @@ QString TextProblem(const Error& error) {
       return QStringLiteral("字段 %1 应为数值，却是").arg(name) + FoundText(error);
     case Error::Kind::kNotFinite:
       return QStringLiteral("字段 %1 的值 %2 不是有限数").arg(name, QuotedText(error.value));
+    case Error::Kind::kNotAChoice:
+      return QStringLiteral("字段 %1 只能取 %2，却是 %3")
+          .arg(name, ToQString(core::ChoicesText(*core::FindDesignField(error.name))),
+               QuotedText(error.value));
     case Error::Kind::kGroupNotObject:
       return QStringLiteral("组 %1 应为包含字段的对象，却是").arg(name) + FoundText(error);
     case Error::Kind::kWrongFormat:
