@@ -62,6 +62,20 @@ inline constexpr FieldChoice kSeismicIntensities[] = {
     {8, "8度 0.20g"}, {8.5, "8度 0.30g"}, {9, "9度 0.40g"},
 };
 
+// The wall's material for the wall-body strength check (wallMaterial).
+inline constexpr FieldChoice kWallMaterials[] = {
+    {0, "素混凝土"},  // plain concrete, GB 50010-2010 Appendix D
+    {1, "毛石砌体"},  // stone masonry, GB 50003-2011
+};
+
+// The mortar's factor α of GB 50003-2011 Appendix D.0.1 (mortarAlpha): by the
+// mortar's strength class.
+inline constexpr FieldChoice kMortarAlphas[] = {
+    {0.0015, "砂浆≥M5"},
+    {0.002, "砂浆M2.5"},
+    {0.009, "砂浆强度0"},
+};
+
 // The groups of the record, each a struct of doubles at their defaults, in the
 // order and with the values of core/design_fields.def.
 #define DESIGN_GROUP(Type, member, Name) struct Type {
