@@ -679,8 +679,19 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
     expectedKeys.emplace_back(field.name);
   }
   expectedKeys.emplace_back("checks");
+  expectedKeys.emplace_back("ok");
+  // The parts a case asks for, in this order.
+  for (const auto& [name, present] : {std::pair{"water", check.water.has_value()},
+                                      std::pair{"seismic", check.seismic.has_value()},
+                                      std::pair{"bearing", check.bearing.has_value()}}) {
+    if (present) {
+      expectedKeys.emplace_back(name);
+    }
+  }
   expectedKeys.emplace_back("notes");
   EXPECT_EQ(keys, expectedKeys) << context;
+  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass()) << context;
+  EXPECT_EQ(json.at("checks").contains("bearing"), check.bearing.has_value()) << context;
   EXPECT_EQ(json.at("applicable").get<bool>(), check.applicable) << context;
   if (!check.applicable) {
     EXPECT_EQ(json.at("reason").get<std::string>(), check.reason) << context;
@@ -746,7 +757,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0],
             "B3,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,"
-            "std_Kt,std_Ks,std_e/B,std_ok");
+            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E");
   DesignCase last;
   last.fillSoil.c = 0;
   last.wallSection.B3 = 1200;
@@ -756,7 +767,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   for (std::string cell; std::getline(row, cell, ',');) {
     cells.push_back(cell);
   }
-  cells.resize(14);
+  cells.resize(16);
   const auto number = [](const std::string& cell) {
     double value = 0;
     std::from_chars(cell.data(), cell.data() + cell.size(), value);
@@ -770,6 +781,29 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
     EXPECT_EQ(cells[10] + cells[11] + cells[12], "");
   }
   EXPECT_EQ(cells[13], check.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[14] + cells[15], "");  // no earthquake asked for
+
+  // With an earthquake, its Kt and Ks follow std_ok.
+  const CliRun seismic = RunCli({"sweep", "--vary", "seismicIntensity=7:8:1", "--standard", "--set",
+                                 "beta=0", "--set", "waterMode=1"});
+  ASSERT_EQ(seismic.status, 0) << seismic.err;
+  const std::vector<std::string> seismicRows = Lines(seismic.out);
+  ASSERT_EQ(seismicRows.size(), 3u);
+  DesignCase eight;
+  eight.wallSection.beta = 0;
+  eight.standardCheck.waterMode = 1;
+  eight.standardCheck.seismicIntensity = 8;
+  const StandardCheck eightCheck = CheckStandard(eight);
+  ASSERT_TRUE(eightCheck.seismic && eightCheck.seismic->applicable);
+  cells.clear();
+  std::istringstream eightRow(seismicRows[2]);
+  for (std::string cell; std::getline(eightRow, cell, ',');) {
+    cells.push_back(cell);
+  }
+  ASSERT_EQ(cells.size(), 16u);
+  EXPECT_EQ(cells[13], eightCheck.AllPass() ? "1" : "0");
+  EXPECT_EQ(number(cells[14]), eightCheck.seismic->Kt);
+  EXPECT_EQ(number(cells[15]), eightCheck.seismic->Ks);
 }
 
 // Ten thousand lines of every kind, good and bad, in one batch; each answer
