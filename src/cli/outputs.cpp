@@ -495,4 +495,27 @@ std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out
   return std::nullopt;
 }
 
+// Numbers in full, as every json number.
+std::string SlopeJson(const core::SlipSearchResult& result) {
+  const Json json = {
+      {"F", result.F},
+      {"circle", {{"xc", result.circle.xc}, {"yc", result.circle.yc}, {"R", result.circle.R}}},
+      {"entry", {result.entry.x, result.entry.y}},
+      {"exit", {result.exit.x, result.exit.y}},
+      {"circles", result.circles}};
+  return Dump(json);
+}
+
+// Three decimals cut off, as every number the check prints to be read.
+std::string SlopeText(const core::SlipSearchResult& result) {
+  const auto point = [](const core::Point& p) {
+    return "(" + core::ValueText(p.x) + ", " + core::ValueText(p.y) + ")";
+  };
+  return "F = " + core::ValueText(result.F) + " (simplified Bishop)\n" + "circle: centre " +
+         point({result.circle.xc, result.circle.yc}) + ", radius " +
+         core::ValueText(result.circle.R) + "\n" + "enters the ground at " + point(result.entry) +
+         ", leaves it at " + point(result.exit) + "\n" + std::to_string(result.circles) +
+         " circles tried\n";
+}
+
 }  // namespace wallcheck::cli

@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "core/calc_values.h"
 #include "core/design_case.h"
+#include "core/slip_circle.h"
 #include "core/solve.h"
 #include "core/standard_check.h"
 
@@ -79,5 +80,10 @@ bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ran
 // The report re-encoded for tools that expect code page 936. Fails only on
 // bytes that are not UTF-8 or when the system has no GB18030 converter.
 [[nodiscard]] std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out);
+
+// The critical circle of a slope: {"F": ..., "circle": {"xc", "yc", "R"},
+// "entry": [x, y], "exit": [x, y], "circles": N}, and the same in words.
+std::string SlopeJson(const core::SlipSearchResult& result);
+std::string SlopeText(const core::SlipSearchResult& result);
 
 }  // namespace wallcheck::cli

@@ -1232,6 +1232,60 @@ TEST_F(CliTest, SolveRefusesAnEndlessRangeAndNamesTheScanStep) {
   }
 }
 
+// The slope engine on its own: ACADS problem 1(a), the benchmark every slope
+// program publishes (referee 1.00, Bishop programs 0.985-0.993), in both
+// formats and from standard input; a model that is not one is refused in one
+// line, as a case file is.
+TEST_F(CliTest, SlopeFindsTheCriticalCircleOfTheBenchmark) {
+  const std::string model = R"({"format": "wallcheck-slope", "version": 1,
+    "surface": [[20, 25], [30, 25], [50, 35], [70, 35]],
+    "layers": [{"c": 3, "phi": 19.6, "gamma": 20}]})";
+  const std::string path = Path("acads1a.json").string();
+  WriteBytes(path, model);
+  const CliRun json = RunCli({"slope", "--model", path, "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto result = nlohmann::ordered_json::parse(json.out);
+  const double F = result.at("F").get<double>();
+  EXPECT_GE(F, 0.980);
+  EXPECT_LE(F, 1.000);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : result.items()) {
+    keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"F", "circle", "entry", "exit", "circles"}));
+  // It leaves the slope at its toe, (30, 25).
+  EXPECT_NEAR(result.at("exit").at(0).get<double>(), 30, 0.05);
+  EXPECT_NEAR(result.at("exit").at(1).get<double>(), 25, 0.05);
+
+  const CliRun text = RunCli({"slope", "--model", "-"}, {.in = model});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.starts_with("F = " + core::ValueText(F) + " (simplified Bishop)\n"))
+      << text.out;
+
+  struct Refused {
+    std::vector<std::string> args;
+    std::string in;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {{"slope"}, "", "slope: --model is required"},
+      {{"slope", "--model", "-", "--set", "B3=1"}, model, "--set is not an option of slope"},
+      {{"slope", "--model", "-"},
+       R"({"format": "wallcheck-slope", "version": 1,
+        "surface": [[20, 25], [10, 30]], "layers": [{"c": 3, "phi": 19.6, "gamma": 20}]})",
+       "--model standard input: "},
+      {{"slope", "--model", "-"}, "{", "--model standard input: line 1, column 1: syntax error"},
+      {{"slope", "--model", Path("none.json").string()}, "", "--model: cannot open"},
+  };
+  for (const Refused& r : refused) {
+    const CliRun run = RunCli(r.args, {.in = r.in});
+    EXPECT_EQ(run.status, 2) << r.message;
+    EXPECT_EQ(run.out, "") << r.message;
+    EXPECT_TRUE(OnePrintableLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+  }
+}
+
 // The one reading policy, through the program: a regular file of at most
 // 1 MiB, whatever its name's bytes; a pipe without a writer or a device
 // refused at once; standard input read whatever it is, a pipe included.
