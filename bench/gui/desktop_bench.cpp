@@ -57,8 +57,10 @@ void BM_OpenDesignFile(benchmark::State& bench) {
 }
 BENCHMARK(BM_OpenDesignFile)->Unit(benchmark::kMillisecond);
 
-// 导出计算书 PDF for the defaults: the book's content, its layout on three
-// A4 pages, the drawing, the embedded fonts and the repaired text maps.
+// 导出计算书 PDF for the defaults: the book's content (the report, the
+// standard check, the conclusion), its layout on six A4 pages with the
+// cover, the tables and the drawing, the embedded fonts and the repaired
+// text maps and widths.
 void BM_CalculationBookPdf(benchmark::State& bench) {
   const BookTitle title{QStringLiteral("wall.json"), QDate::currentDate()};
   for (auto _ : bench) {

@@ -1,44 +1,102 @@
 #include "core/calculation_book.h"
 
-#include <cmath>
-
 #include "core/calculation.h"
 #include "core/format_number.h"
+#include "core/number_field.h"
 #include "core/wall_state.h"
 
 namespace wallcheck::core {
 namespace {
 
-BookValueRow ValueRow(const StandardValueField& field, const StandardCheck& check) {
-  return {std::string(field.symbol), ValueText(check.*field.member), std::string(field.unit)};
+// The group as the forms and the menus name it.
+std::string GroupTitle(FieldGroup group) {
+  switch (group) {
+    case FieldGroup::FillSoil:
+      return "土层资料";
+    case FieldGroup::WallSection:
+      return "截面信息";
+    case FieldGroup::CalcParams:
+      return "计算参数";
+    case FieldGroup::StandardCheck:
+      return "规范复核参数";
+  }
+  return std::string(GroupName(group));
 }
 
-Verdict Of(bool pass) { return pass ? Verdict::Pass : Verdict::Fail; }
+// An input as its form shows it; a choice by its meaning.
+BookValueRow InputRow(const DesignField& field, const DesignCase& designCase) {
+  const double value = field.get(designCase);
+  std::string text = FieldText(value);
+  for (const FieldChoice& choice : field.choices) {
+    if (choice.value == value) {
+      text = choice.label;
+    }
+  }
+  return {field.Caption(), std::move(text), std::string(field.unit)};
+}
+
+std::vector<BookValueTable> InputTables(const DesignCase& designCase) {
+  std::vector<BookValueTable> tables;
+  for (const FieldGroup group : FieldGroups()) {
+    BookValueTable& table = tables.emplace_back();
+    table.title = GroupTitle(group);
+    for (const DesignField& field : DesignFields()) {
+      if (field.group == group) {
+        table.rows.push_back(InputRow(field, designCase));
+      }
+    }
+  }
+  return tables;
+}
+
+template <class Part, class Field>
+BookValueTable ValueTable(std::string title, const Part& part, std::span<const Field> fields) {
+  BookValueTable table{std::move(title), {}};
+  for (const Field& field : fields) {
+    table.rows.push_back(
+        {std::string(field.symbol), ValueText(part.*field.member), std::string(field.unit)});
+  }
+  return table;
+}
+
+// The check's values, one table per situation and part it holds.
+std::vector<BookValueTable> StandardTables(const StandardCheck& r) {
+  std::vector<BookValueTable> tables;
+  if (!r.applicable) {
+    return tables;
+  }
+  tables.push_back(ValueTable("静力工况", r, StandardValueFields()));
+  if (r.water) {
+    tables.push_back(ValueTable("地下水（水土分算）", *r.water, StandardWaterFields()));
+  }
+  if (r.seismic && r.seismic->applicable) {
+    tables.push_back(ValueTable("地震工况", *r.seismic, StandardSeismicFields()));
+  }
+  if (r.bearing) {
+    tables.push_back(ValueTable("地基承载力", *r.bearing, StandardBearingFields()));
+  }
+  return tables;
+}
 
 }  // namespace
 
 CalculationBook BuildCalculationBook(const DesignCase& designCase) {
   CalculationBook book;
-  book.drawing = BuildSectionDrawing(designCase.wallSection);
+  book.project = designCase.project;
+  book.inputs = InputTables(designCase);
+  book.drawing = BuildSectionDrawing(designCase);
+
+  book.standard = CheckStandard(designCase, &book.standardText);
+  book.standardTables = StandardTables(book.standard);
+  // The overall-stability check, once it joins the book, is computed here and
+  // handed to the conclusion and the drawing.
+  book.conclusion = BuildConclusion({designCase, book.standard});
 
   // The report exactly as the calculate command gives it after the three
   // forms were saved with these values.
   WallState state;
   state.SaveDesignCase(designCase);
-  book.inputText = state.InputSummary();
-  RunCalculation(state);
-  book.processText = state.processText();
-
-  book.standard = CheckStandard(designCase, &book.standardText);
-  if (book.standard.applicable) {
-    for (const StandardValueField& field : StandardValueFields()) {
-      book.standardValues.push_back(ValueRow(field, book.standard));
-    }
-    for (const StandardVerdictField& verdict : StandardVerdictFields()) {
-      book.standardVerdicts.push_back(
-          {std::string(verdict.rule), Of(book.standard.*verdict.member)});
-    }
-  }
+  book.reportText = RunCalculation(state).text;
   return book;
 }
 

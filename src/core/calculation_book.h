@@ -5,40 +5,56 @@
 #include <string_view>
 #include <vector>
 
+#include "core/conclusion.h"
 #include "core/design_case.h"
-#include "core/report_verdict.h"
+#include "core/project_info.h"
 #include "core/section_drawing.h"
 #include "core/standard_check.h"
 
 namespace wallcheck::core {
 
-// One row of the standard check's table in the calculation book.
+// One value of a table of the book: symbol (or caption), value, unit.
 struct BookValueRow {
-  std::string symbol;  // "Kt", "α0", …
-  std::string value;   // ValueText of the value
+  std::string symbol;  // "Kt", "α0", "B3 墙顶宽"
+  std::string value;   // ValueText of the value; an input as its form shows it
   std::string unit;    // "kN/m", "°", or empty
 };
 
-// One of the standard check's three verdicts.
-struct BookVerdictRow {
-  std::string check;  // "抗倾覆 Kt ≥ Ktm"
-  Verdict verdict = Verdict::None;
+// A titled table of values: a group of inputs, or the values of one
+// situation of the standard check.
+struct BookValueTable {
+  std::string title;  // "截面信息", "静力工况"
+  std::vector<BookValueRow> rows;
 };
 
-// What the calculation book (计算书) holds, whatever it is printed on: the
-// dimensioned section, the report of the calculate command for the case as if
-// all three forms had been saved, and the standard check. The title block
-// (file name, date, pages) belongs to whoever prints it.
+// What the calculation book (计算书) holds, whatever it is printed on, in its
+// order: the cover (the project), the conclusion, the inputs, the dimensioned
+// section, the standard check (its values by situation and its working) and,
+// as an appendix, the report of the calculate command for the case as if all
+// three forms had been saved (the legacy method, for comparison). The page's
+// title block (file name, date, pages) belongs to whoever prints it.
 struct CalculationBook {
+  ProjectInfo project;
+  Conclusion conclusion;
+
+  std::vector<BookValueTable> inputs;     // one per group of the field table
   std::optional<SectionDrawing> drawing;  // nullopt: the section has no shape to draw
-  std::string inputText;                  // the three input blocks (CR LF)
-  std::string processText;                // "[计算过程]" … "....计算结束"
 
   StandardCheck standard;
-  std::string standardText;  // the check's step-by-step working (CR LF)
-  std::vector<BookValueRow> standardValues;
-  std::vector<BookVerdictRow> standardVerdicts;  // empty when not applicable
+  std::vector<BookValueTable> standardTables;  // by situation; empty when not applicable
+  std::string standardText;                    // the check's step-by-step working (CR LF)
+
+  // The report exactly as the main window shows it after 计算: the three
+  // input blocks and "[计算过程]" … "....计算结束" (CR LF).
+  std::string reportText;
 };
+
+// The appendix's introduction: the report follows the legacy method and
+// does not govern.
+inline constexpr std::string_view kAppendixTitle = "附录 原程序算法报告（供对照）";
+inline constexpr std::string_view kAppendixNote =
+    "本附录为原程序算法的计算报告，按原程序方法计算，仅供对照，不作为验算结论的依据；"
+    "结论以本计算书第一章（按 GB 50007-2011 规范复核）为准。";
 
 CalculationBook BuildCalculationBook(const DesignCase& designCase);
 

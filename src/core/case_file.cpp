@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "core/json_places.h"
@@ -206,6 +207,9 @@ class CaseReader {
   bool number_float(number_float_t, const string_t&) { return Number(); }
   bool string(string_t& text) {
     Take();
+    if (projectField_ != nullptr) {
+      return ProjectText(text);
+    }
     if (expect_ == Expect::kFormat) {
       expect_ = Expect::kField;
       if (text != kCaseFormat) {
@@ -234,6 +238,11 @@ class CaseReader {
       ++depth_;
       return true;
     }
+    if (depth_ == 1 && project_ == Project::kExpected) {
+      ++depth_;
+      project_ = Project::kInside;
+      return true;
+    }
     return WrongValue(Found::kObject);
   }
 
@@ -242,6 +251,7 @@ class CaseReader {
     --depth_;
     if (depth_ == 1) {
       group_.reset();
+      project_ = Project::kOutside;
     }
     return true;
   }
@@ -250,6 +260,9 @@ class CaseReader {
     Take();
     if (depth_ == 1) {
       return TopLevelKey(name);
+    }
+    if (project_ == Project::kInside) {
+      return ProjectKey(name);
     }
     const DesignField* field = FindDesignField(name);
     if (field == nullptr) {
@@ -325,6 +338,15 @@ class CaseReader {
       expect_ = name == "format" ? Expect::kFormat : Expect::kVersion;
       return true;
     }
+    // The book's cover may stand beside groups and fields alike.
+    if (name == kProjectGroup) {
+      if (projectSeen_) {
+        return GivenTwice(name, true);
+      }
+      projectSeen_ = true;
+      project_ = Project::kExpected;
+      return true;
+    }
     if (const std::optional<FieldGroup> group = FindGroup(name)) {
       if (flatSeen_) {
         Error error = At(Error::Kind::kGroupsAndFields);
@@ -354,6 +376,51 @@ class CaseReader {
     return ExpectField(field);
   }
 
+  bool ProjectKey(const std::string& name) {
+    const ProjectField* field = FindProjectField(name);
+    if (field == nullptr) {
+      Error error = At(Error::Kind::kUnknownField);
+      error.name = name;
+      error.group = kProjectGroup;
+      return Fail(std::move(error));
+    }
+    const auto index = static_cast<std::size_t>(field - ProjectFields().data());
+    if (projectFieldsSeen_[index]) {
+      return GivenTwice(field->name);
+    }
+    projectFieldsSeen_[index] = true;
+    projectField_ = field;
+    return true;
+  }
+
+  bool ProjectText(const std::string& text) {
+    const ProjectField* field = std::exchange(projectField_, nullptr);
+    Error::Kind kind = Error::Kind::kSyntax;
+    switch (CheckProjectText(text)) {
+      case ProjectTextProblem::kNone:
+        designCase_.project.*field->member = text;
+        return true;
+      case ProjectTextProblem::kTooLong:
+        kind = Error::Kind::kTextTooLong;
+        break;
+      case ProjectTextProblem::kControlCharacter:
+        kind = Error::Kind::kTextNotOneLine;
+        break;
+      case ProjectTextProblem::kNotUtf8: {
+        // Not reached: the parser refuses such a string first.
+        Error error = At(Error::Kind::kSyntax);
+        error.syntax = Error::Syntax::kInvalidUtf8;
+        error.parserDetail = "ill-formed UTF-8";
+        return Fail(std::move(error));
+      }
+    }
+    Error error = At(kind);
+    error.name = field->name;
+    error.group = kProjectGroup;
+    error.value = text;
+    return Fail(std::move(error));
+  }
+
   bool GivenTwice(std::string_view name, bool isGroup = false) {
     Error error = At(Error::Kind::kGivenTwice);
     error.name = name;
@@ -375,7 +442,7 @@ class CaseReader {
 
   bool Number() {
     const std::string_view text = Take();
-    if (expect_ == Expect::kVersion || field_ == nullptr) {
+    if (expect_ == Expect::kVersion || field_ == nullptr || project_ != Project::kOutside) {
       return WrongValue(Found::kNumber, text);
     }
     const std::optional<double> value = ReadNumberField(text);
@@ -409,6 +476,13 @@ class CaseReader {
       error.kind = Error::Kind::kNotAnObject;
     } else if (field_ != nullptr) {
       error.name = field_->name;
+    } else if (projectField_ != nullptr) {
+      error.kind = Error::Kind::kNotAText;
+      error.name = projectField_->name;
+      error.group = kProjectGroup;
+    } else if (project_ == Project::kExpected) {
+      error.kind = Error::Kind::kGroupNotObject;
+      error.name = kProjectGroup;
     } else {
       error.kind = Error::Kind::kGroupNotObject;
       error.name = GroupName(*group_);
@@ -439,6 +513,12 @@ class CaseReader {
   bool flatSeen_ = false;
   std::vector<FieldGroup> groupsSeen_;
   std::vector<bool> fieldsSeen_ = std::vector<bool>(DesignFields().size());
+  // Where the reader stands towards the group "Project".
+  enum class Project { kOutside, kExpected, kInside };
+  Project project_ = Project::kOutside;
+  bool projectSeen_ = false;
+  const ProjectField* projectField_ = nullptr;  // the field whose text comes next
+  std::vector<bool> projectFieldsSeen_ = std::vector<bool>(ProjectFields().size());
 };
 
 std::string FoundText(const Error& error) {
@@ -510,6 +590,16 @@ std::string TextProblem(const Error& error) {
       return "version: expected " + std::to_string(kCaseFormatVersion) + ", found " +
              (error.found == Error::Found::kNumber ? "the number " + Quoted(error.value)
                                                    : FoundText(error));
+    case Kind::kNotAText:
+      return "field " + error.name + " in group " + error.group + ": expected a text, found " +
+             FoundText(error);
+    case Kind::kTextTooLong:
+      return "field " + error.name + " in group " + error.group + ": the text " +
+             Quoted(error.value) + " is longer than " + std::to_string(kMaxProjectTextCharacters) +
+             " characters";
+    case Kind::kTextNotOneLine:
+      return "field " + error.name + " in group " + error.group + ": the text " +
+             Quoted(error.value) + " holds a control character (a line break or a tab)";
     case Kind::kCannotOpen:
     case Kind::kNotRegularFile:
     case Kind::kTooLarge:
@@ -629,11 +719,33 @@ bool GroupWritten(FieldGroup group, const DesignCase& designCase) {
   });
 }
 
+// The group "Project", all five texts as JSON strings: UTF-8 as it is, only
+// what JSON must escape escaped (bytes that are not UTF-8, which no file or
+// form can give, as U+FFFD).
+void AppendProject(std::string& file, const ProjectInfo& project) {
+  file += ",\n  \"";
+  file += kProjectGroup;
+  file += "\": {";
+  const char* separator = "\n";
+  for (const ProjectField& field : ProjectFields()) {
+    file += separator;
+    file += "    \"";
+    file += field.name;
+    file += "\": ";
+    file += Json(project.*field.member).dump(-1, ' ', false, Json::error_handler_t::replace);
+    separator = ",\n";
+  }
+  file += "\n  }";
+}
+
 }  // namespace
 
 std::string WriteCaseFile(const DesignCase& designCase) {
   std::string file = "{\n  \"format\": \"" + std::string(kCaseFormat) +
                      "\",\n  \"version\": " + std::to_string(kCaseFormatVersion);
+  if (!designCase.project.Empty()) {
+    AppendProject(file, designCase.project);
+  }
   std::optional<FieldGroup> group;
   for (const DesignField& field : DesignFields()) {
     if (!GroupWritten(field.group, designCase)) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/design_case.h"
+#include "core/project_info.h"
 
 namespace wallcheck::core {
 
@@ -42,6 +43,10 @@ struct CaseFileError {
     kGroupNotObject,     // group `name` holds `found`
     kWrongFormat,        // "format" holds the text `value`, or `found`
     kWrongVersion,       // "version" holds the number `value`, or `found`
+    // The optional group "Project" (core/project_info.h), field `name`:
+    kNotAText,        // holds `found`, not a text
+    kTextTooLong,     // holds the text `value`, of more than kMaxProjectTextCharacters characters
+    kTextNotOneLine,  // holds the text `value`, with a control character (a line break, a tab)
   };
   // What stood where something else belonged.
   enum class Found {
@@ -123,7 +128,11 @@ std::string CaseFileErrorText(const CaseFileError& error, std::string_view name 
 // WallSection and CalcParams each holding their fields; a design file as
 // WriteCaseFile writes it is the grouped form with all 25 fields and the keys
 // "format": "wallcheck-case" and "version": 1, which any file may carry and
-// which are checked when present. Fields left out keep their values. Numbers
+// which are checked when present. Either form may carry the group "Project"
+// of the book's cover, texts under the keys of ProjectFields(), each one line
+// of at most kMaxProjectTextCharacters characters; it sets designCase.project
+// (the keys it leaves out keep their texts), and no calculation reads it.
+// Fields left out keep their values. Numbers
 // are read by the number-field rule of the forms, from their own text, so
 // that -0 and every digit come through. Nothing but blanks may follow the
 // object. On an error `designCase` is left unchanged and the error says what
@@ -136,9 +145,10 @@ std::string CaseFileErrorText(const CaseFileError& error, std::string_view name 
                                                       DesignCase& designCase);
 
 // The design file of a case: the grouped form with "format" and "version",
-// every field of the three forms' groups in record order, then the standard
-// check's group only when one of its values is not at its default (so that
-// such a case writes the file it always has), each number in the shortest text that reads
+// the group "Project" with all five texts only when one of them is not
+// empty, every field of the three forms' groups in record order, then the
+// standard check's group only when one of its values is not at its default
+// (so that such a case writes the file it always has), each number in the shortest text that reads
 // back as the same double (-0 stays -0), two-blank indents, LF line ends and
 // a final line end. A value that is not finite, which no form or file can
 // give, is written as null and so refused when read.

@@ -120,9 +120,10 @@ std::optional<std::string> FieldValueProblem(const DesignField& field, double va
 }
 
 bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
-  return std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {
-    return SameBits(field.get(a), field.get(b));
-  });
+  return a.project == b.project &&
+         std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {
+           return SameBits(field.get(a), field.get(b));
+         });
 }
 
 }  // namespace wallcheck::core

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/project_info.h"
+
 namespace wallcheck::core {
 
 // Angles in degrees become radians through this factor, formed from 3.14 and
@@ -85,12 +87,14 @@ inline constexpr FieldChoice kMortarAlphas[] = {
   ;
 #include "core/design_fields.def"
 
-// The input values of one design case, starting at the built-in defaults.
+// The input values of one design case, starting at the built-in defaults,
+// and the calculation book's cover that its design file carries with them.
 struct DesignCase {
 #define DESIGN_GROUP(Type, member, Name) Type member{};
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/design_fields.def"
+  ProjectInfo project{};  // text only: no field of the table, read by no calculation
 };
 
 // A group by its name in design files: FieldGroup::StandardCheck holds the
@@ -152,8 +156,8 @@ inline bool SameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Every field the same to the bit. What a design file holds is what it holds
-// to the bit.
+// Every field the same to the bit, and the same project texts. What a design
+// file holds is what it holds to the bit.
 bool SameDesignCase(const DesignCase& a, const DesignCase& b);
 
 }  // namespace wallcheck::core

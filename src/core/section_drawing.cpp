@@ -5,13 +5,35 @@
 #include <limits>
 
 #include "core/number_field.h"
+#include "core/standard_formulas.h"
 
 namespace wallcheck::core {
 namespace {
 
-std::string Label(const char* name, double value) { return name + ("=" + FieldText(value)); }
+std::string Label(const char* name, double value) { return name + ("=" + WholeMmText(value)); }
+
+// A value rounded to 1/perUnit (0.1° for 10, the mm of a level in m for 1000)
+// in the number field's text, never "-0".
+std::string Rounded(double value, double perUnit) {
+  return FieldText(std::round(value * perUnit) / perUnit + 0.0);
+}
+
+void Include(SectionDrawing& drawing, SectionPoint p) {
+  drawing.minX = std::min(drawing.minX, p.x);
+  drawing.maxX = std::max(drawing.maxX, p.x);
+  drawing.minD = std::min(drawing.minD, p.d);
+  drawing.maxD = std::max(drawing.maxD, p.d);
+}
 
 }  // namespace
+
+std::string WholeMmText(double mm) {
+  const double whole = std::round(mm) + 0.0;  // + 0.0 makes -0 a 0
+  if (std::abs(whole) < 1e15) {
+    return std::to_string(static_cast<long long>(whole));
+  }
+  return FieldText(whole);
+}
 
 SectionCorners SectionCornersOf(const WallSection& w) {
   const double Bs = w.B1 + w.B2 + w.B3 + w.B4;
@@ -56,8 +78,8 @@ std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
   const double xA = corners.A.x;
   const double xB = corners.B.x;
   drawing.beta = w.beta;
-  drawing.betaLabel = "β=" + FieldText(w.beta) + "°";
-  drawing.elevationLabel = "H=" + FieldText(w.elevation) + " m";
+  drawing.betaLabel = "β=" + Rounded(w.beta, 10) + "°";
+  drawing.elevationLabel = "H=" + Rounded(w.elevation, 1000) + " m";
 
   drawing.base.ticks = {0, w.B1, xA, xB, Bs};
   for (const double x : drawing.base.ticks) {
@@ -92,6 +114,42 @@ std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
     return std::nullopt;
   }
   return drawing;
+}
+
+std::optional<SectionDrawing> BuildSectionDrawing(const DesignCase& designCase) {
+  std::optional<SectionDrawing> drawing = BuildSectionDrawing(designCase.wallSection);
+  const WallSection& w = designCase.wallSection;
+  const double level = designCase.fillSoil.groundwaterLevel;
+  const double tw = gb50007::WaterDepthBelowFillTop(level, w.elevation);
+  const double h = (w.H1 + w.H2 + w.H3 + w.H4) / 1000;
+  if (!drawing || !std::isfinite(tw) || !(tw < h)) {
+    return drawing;
+  }
+  const double Hs = w.H1 + w.H2 + w.H3 + w.H4 + w.H5;
+  DrawingWater water;
+  water.d = w.H5 + tw * 1000;
+  // The back face runs from B at the top to the heel C.
+  water.fromX = drawing->outline[1].x + w.B4 * water.d / Hs;
+  water.label = "地下水位 " + Rounded(level, 1000) + " m";
+  if (std::isfinite(water.d) && std::isfinite(water.fromX)) {
+    drawing->water = std::move(water);
+  }
+  return drawing;
+}
+
+void AddDrawingCircle(SectionDrawing& drawing, DrawingCircle circle) {
+  const double values[] = {circle.centre.x, circle.centre.d, circle.radius, circle.entry.x,
+                           circle.entry.d,  circle.exit.x,   circle.exit.d};
+  if (!std::all_of(std::begin(values), std::end(values),
+                   [](double v) { return std::isfinite(v); }) ||
+      !(circle.radius > 0) || !std::isfinite(circle.centre.d + circle.radius)) {
+    return;
+  }
+  Include(drawing, circle.centre);
+  Include(drawing, circle.entry);
+  Include(drawing, circle.exit);
+  Include(drawing, {circle.centre.x, circle.centre.d + circle.radius});
+  drawing.circles.push_back(std::move(circle));
 }
 
 double DrawingScale(double width, double height, double areaWidth, double areaHeight) {

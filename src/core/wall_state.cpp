@@ -23,11 +23,14 @@ void WallState::SaveStandardCheckParams(const StandardCheckParams& params) {
   designCase_.standardCheck = params;
 }
 
+void WallState::SaveProject(const ProjectInfo& project) { designCase_.project = project; }
+
 void WallState::SaveDesignCase(const DesignCase& designCase) {
   SaveFillSoil(designCase.fillSoil);
   SaveWallSection(designCase.wallSection);
   SaveCalcParams(designCase.calcParams);
   SaveStandardCheckParams(designCase.standardCheck);
+  SaveProject(designCase.project);
 }
 
 std::string WallState::InputSummary() const { return soilBlock_ + sectionBlock_ + paramBlock_; }

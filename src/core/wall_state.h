@@ -26,8 +26,11 @@ class WallState {
   // The standard check's own inputs, which no input block shows.
   void SaveStandardCheckParams(const StandardCheckParams& params);
 
-  // Every group, as if each form had been saved in turn: the state a case
-  // file or a command line starts the calculation from.
+  // The calculation book's cover (计算书信息), which no input block shows.
+  void SaveProject(const ProjectInfo& project);
+
+  // Every group and the project, as if each form had been saved in turn: the
+  // state a case file or a command line starts the calculation from.
   void SaveDesignCase(const DesignCase& designCase);
 
   // The three blocks joined: soil, section, parameters.

@@ -82,6 +82,8 @@ class CWallDlg : public QDialog {
   void OnExportSketch();
   void OnExportBook();
   void OnPrint();
+  // 计算书信息: the book's cover, kept with the design file's values.
+  void OnProjectInfo();
   // 帮助 menu.
   void OnUsage();
 

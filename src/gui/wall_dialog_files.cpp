@@ -22,6 +22,7 @@
 #include "gui/files/atomic_file.h"
 #include "gui/files/recent_files.h"
 #include "gui/files/sketch_size_dialog.h"
+#include "gui/forms/project_dialog.h"
 #include "gui/message_box.h"
 #include "gui/sketch_panel.h"
 #include "gui/usage_dialog.h"
@@ -93,6 +94,8 @@ void CWallDlg::BuildMenuBar() {
           &QAction::triggered, this, &CWallDlg::OnExportReport);
   connect(AddAction(file, QStringLiteral("导出简图(&G)…"), "exportSketchAction"),
           &QAction::triggered, this, &CWallDlg::OnExportSketch);
+  connect(AddAction(file, QStringLiteral("计算书信息(&I)…"), "projectInfoAction"),
+          &QAction::triggered, this, &CWallDlg::OnProjectInfo);
   connect(AddAction(file, QStringLiteral("导出计算书 PDF(&D)…"), "exportBookAction"),
           &QAction::triggered, this, &CWallDlg::OnExportBook);
   connect(AddAction(file, QStringLiteral("打印(&P)…"), "printAction", QKeySequence::Print),
@@ -384,6 +387,15 @@ void CWallDlg::OnPrint() {
   if (PaintCalculationBook(core::BuildCalculationBook(state_.designCase()), Title(), printer) ==
       0) {
     ShowMessage(this, QStringLiteral("无法打印计算书：打印机没有接受。"), QMessageBox::Warning);
+  }
+}
+
+// The cover is part of the values: a change marks the design file as changed.
+void CWallDlg::OnProjectInfo() {
+  ProjectDialog form(state_.designCase().project, this);
+  if (form.exec() == QDialog::Accepted) {
+    state_.SaveProject(form.values());
+    UpdateCaption();
   }
 }
 

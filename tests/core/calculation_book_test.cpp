@@ -4,12 +4,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <limits>
 
-#include "core/calculation.h"
+#include "core/conclusion.h"
 #include "core/format_number.h"
 #include "core/standard_check.h"
-#include "core/wall_state.h"
 
 namespace wallcheck::core {
 namespace {
@@ -19,42 +17,213 @@ std::string GoldenReport() {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-TEST(CalculationBook, HoldsTheReportOfTheCalculateCommand) {
+// A fill the earthquake's method applies to: level, φ 30°.
+DesignCase SeismicCase(double intensity) {
+  DesignCase designCase;
+  designCase.wallSection.beta = 0;
+  designCase.fillSoil.psi = 30;
+  designCase.standardCheck.seismicIntensity = intensity;
+  return designCase;
+}
+
+TEST(CalculationBook, AppendixIsTheReportOfTheCalculateCommand) {
   const CalculationBook book = BuildCalculationBook(DesignCase{});
-  EXPECT_EQ(book.inputText + book.processText, GoldenReport());
-  EXPECT_TRUE(book.inputText.starts_with("[地质资料]\r\n"));
-  EXPECT_TRUE(book.processText.starts_with("[计算过程]\r\n"));
+  EXPECT_EQ(book.reportText, GoldenReport());
   ASSERT_TRUE(book.drawing);
   EXPECT_EQ(book.drawing->maxX, 4400);
 }
 
-TEST(CalculationBook, CarriesTheStandardCheckThroughItsInterface) {
+TEST(CalculationBook, InputsListEveryFieldByGroup) {
   DesignCase designCase;
-  designCase.calcParams.q = 10;
+  designCase.standardCheck.waterMode = 1;
+  designCase.wallSection.H4 = 2616.666666666667;
+  const CalculationBook book = BuildCalculationBook(designCase);
+  std::vector<std::string> titles;
+  std::size_t rows = 0;
+  for (const BookValueTable& table : book.inputs) {
+    titles.push_back(table.title);
+    rows += table.rows.size();
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"土层资料", "截面信息", "计算参数", "规范复核参数"}));
+  EXPECT_EQ(rows, DesignFields().size());
+  // As the forms show a value, a choice by its meaning.
+  const BookValueRow& h4 = book.inputs[1].rows[7];
+  EXPECT_EQ(h4.symbol, "H4 墙身高");
+  EXPECT_EQ(h4.value, "2616.66666666667");
+  EXPECT_EQ(h4.unit, "mm");
+  EXPECT_EQ(book.inputs[3].rows[0].value, "水土分算");
+}
+
+// One table of values for each situation and part the check holds, in the
+// order of the working.
+TEST(CalculationBook, StandardValuesBySituation) {
+  DesignCase designCase = SeismicCase(8);
+  designCase.standardCheck.waterMode = 1;
+  designCase.standardCheck.fak = 200;
   const CalculationBook book = BuildCalculationBook(designCase);
   std::string text;
   const StandardCheck check = CheckStandard(designCase, &text);
   EXPECT_EQ(book.standardText, text);
-  EXPECT_EQ(book.standard.applicable, check.applicable);
-  if (check.applicable) {
-    ASSERT_EQ(book.standardValues.size(), StandardValueFields().size());
-    EXPECT_EQ(book.standardVerdicts.size(), 3u);
-    for (std::size_t i = 0; i < book.standardValues.size(); ++i) {
-      EXPECT_EQ(book.standardValues[i].value, ValueText(check.*StandardValueFields()[i].member));
-    }
-  } else {
-    EXPECT_TRUE(book.standardValues.empty());
-    EXPECT_TRUE(book.standardVerdicts.empty());
+  std::vector<std::string> titles;
+  for (const BookValueTable& table : book.standardTables) {
+    titles.push_back(table.title);
   }
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"静力工况", "地下水（水土分算）", "地震工况", "地基承载力"}));
+  ASSERT_EQ(book.standardTables[2].rows.size(), StandardSeismicFields().size());
+  for (std::size_t i = 0; i < StandardSeismicFields().size(); ++i) {
+    EXPECT_EQ(book.standardTables[2].rows[i].value,
+              ValueText((*check.seismic).*StandardSeismicFields()[i].member));
+  }
+
+  DesignCase flat;
+  flat.wallSection.H1 = flat.wallSection.H2 = flat.wallSection.H3 = 0;
+  flat.wallSection.H4 = flat.wallSection.H5 = 0;
+  const CalculationBook refused = BuildCalculationBook(flat);
+  EXPECT_FALSE(refused.drawing);
+  EXPECT_TRUE(refused.standardTables.empty());
+  EXPECT_TRUE(refused.reportText.ends_with("....计算结束"));
 }
 
-TEST(CalculationBook, DegenerateSectionHasTheReportButNoDrawing) {
+struct RowText {
+  std::string situation, check, value, requirement;
+  Verdict verdict;
+  std::string clause;
+  bool operator==(const RowText&) const = default;
+};
+
+std::vector<RowText> Rows(const Conclusion& conclusion) {
+  std::vector<RowText> rows;
+  for (const ConclusionRow& r : conclusion.rows) {
+    rows.push_back({std::string(SituationName(r.situation)), r.check, r.value, r.requirement,
+                    r.verdict, r.clause});
+  }
+  return rows;
+}
+
+void PrintTo(const RowText& r, std::ostream* out) {
+  *out << r.situation << "|" << r.check << "|" << r.value << "|" << r.requirement << "|"
+       << (r.verdict == Verdict::Pass ? "满足" : "不满足") << "|" << r.clause;
+}
+
+constexpr Verdict kPass = Verdict::Pass;
+constexpr Verdict kFail = Verdict::Fail;
+
+// The defaults pass the standard check though the report's own Ks (1.163)
+// falls short: the check governs. The numbers are those of the check's
+// working (wallcheck-cli --format standard): Kt 10.571, Ks 1.782,
+// e = −0.007 m on B = 4.440 m.
+TEST(Conclusion, DefaultsPassByTheStandardCheck) {
+  const CalculationBook book = BuildCalculationBook(DesignCase{});
+  EXPECT_EQ(Rows(book.conclusion),
+            (std::vector<RowText>{
+                {"静力工况", "抗倾覆稳定性", "Kt = 10.571", "Kt ≥ Ktm = 1.600", kPass,
+                 "GB 50007-2011 6.7.5-2"},
+                {"静力工况", "抗滑移稳定性", "Ks = 1.782", "Ks ≥ Ksm = 1.300", kPass,
+                 "GB 50007-2011 6.7.5-1"},
+                {"静力工况", "偏心距", "|e| = 0.007 m", "|e| ≤ 0.250B = 1.110 m", kPass,
+                 "GB 50007-2011 6.7.5 第4款"},
+            }));
+  EXPECT_TRUE(book.conclusion.pass);
+  EXPECT_EQ(book.conclusion.overall, "结论：满足（GB 50007-2011 规范复核，各项验算均满足）");
+}
+
+TEST(Conclusion, NamesEveryFailingCheckWithItsClause) {
   DesignCase designCase;
-  designCase.wallSection.H1 = designCase.wallSection.H2 = designCase.wallSection.H3 = 0;
-  designCase.wallSection.H4 = designCase.wallSection.H5 = 0;
-  const CalculationBook book = BuildCalculationBook(designCase);
-  EXPECT_FALSE(book.drawing);
-  EXPECT_TRUE(book.processText.ends_with("....计算结束"));
+  designCase.calcParams.mu = 0.2;  // Ks 1.188
+  designCase.standardCheck.fak = 80;
+  const Conclusion conclusion = BuildCalculationBook(designCase).conclusion;
+  ASSERT_EQ(conclusion.rows.size(), 4u);
+  EXPECT_EQ(conclusion.rows[1].value, "Ks = 1.188");
+  EXPECT_EQ(conclusion.rows[1].verdict, kFail);
+  EXPECT_EQ(conclusion.rows[3].check, "地基承载力");
+  EXPECT_EQ(conclusion.rows[3].verdict, kFail);
+  EXPECT_FALSE(conclusion.pass);
+  EXPECT_EQ(conclusion.overall,
+            "结论：不满足（静力工况抗滑移稳定性不满足 GB 50007-2011 6.7.5-1；"
+            "静力工况地基承载力不满足 GB 50007-2011 5.2.1、5.2.4）");
+}
+
+// The earthquake's rows follow the static ones; a situation asked for that
+// the method does not apply to fails with its reason, as does a check that
+// does not apply at all.
+TEST(Conclusion, EverySituationAskedFor) {
+  DesignCase designCase = SeismicCase(8);
+  designCase.standardCheck.fak = 200;
+  const Conclusion both = BuildCalculationBook(designCase).conclusion;
+  std::vector<std::string> checks;
+  for (const ConclusionRow& r : both.rows) {
+    checks.push_back(std::string(SituationName(r.situation)) + r.check);
+  }
+  EXPECT_EQ(checks, (std::vector<std::string>{"静力工况抗倾覆稳定性", "静力工况抗滑移稳定性",
+                                              "静力工况偏心距", "静力工况地基承载力",
+                                              "地震工况抗倾覆稳定性", "地震工况抗滑移稳定性",
+                                              "地震工况基底零应力区", "地震工况地基承载力"}));
+  EXPECT_EQ(both.rows[1].value, "Ks = ∞");  // nothing slides
+  EXPECT_EQ(both.rows[5].value, "Ks = 9.768");
+  EXPECT_EQ(both.rows[6].value, "零应力区 = 0.000%");
+  EXPECT_EQ(both.rows[7].requirement, "pk ≤ faE = 212.670 kPa，pkmax ≤ 1.2faE = 255.203 kPa");
+  EXPECT_TRUE(both.pass);
+
+  DesignCase steep;  // φ − θ − β < 0
+  steep.standardCheck.seismicIntensity = 8;
+  const Conclusion refused = BuildCalculationBook(steep).conclusion;
+  ASSERT_EQ(refused.rows.size(), 4u);
+  EXPECT_EQ(refused.rows[3].situation, Situation::kSeismic);
+  EXPECT_EQ(refused.rows[3].requirement, "不适用：φ-θ-β=-8.000度≤0,地震角法不适用");
+  EXPECT_FALSE(refused.pass);
+
+  DesignCase flat;
+  flat.wallSection.H1 = flat.wallSection.H2 = flat.wallSection.H3 = 0;
+  flat.wallSection.H4 = flat.wallSection.H5 = 0;
+  const Conclusion none = BuildCalculationBook(flat).conclusion;
+  ASSERT_EQ(none.rows.size(), 1u);
+  EXPECT_EQ(none.rows[0].verdict, kFail);
+  EXPECT_TRUE(none.rows[0].requirement.starts_with("不适用："));
+  EXPECT_FALSE(none.pass);
+}
+
+// Over cases that pass and fail each check in turn, the conclusion says
+// what the standard check says: its overall verdict, and a failing row for
+// every failing verdict.
+TEST(Conclusion, AgreesWithTheStandardCheck) {
+  int passing = 0;
+  int failing = 0;
+  for (const double intensity : {0.0, 7.0, 9.0}) {
+    for (const double mu : {0.15, 0.3, 0.6}) {
+      for (const double fak : {0.0, 60.0, 250.0}) {
+        for (const double eccentricity : {0.001, 0.25}) {
+          DesignCase designCase = SeismicCase(intensity);
+          designCase.calcParams.mu = mu;
+          designCase.calcParams.q = 20;
+          designCase.calcParams.eccentricityLimit = eccentricity;
+          designCase.standardCheck.fak = fak;
+          const StandardCheck check = CheckStandard(designCase);
+          const Conclusion conclusion = BuildConclusion({designCase, check});
+          const std::string context = "intensity " + std::to_string(intensity) + " μ " +
+                                      std::to_string(mu) + " fak " + std::to_string(fak);
+          EXPECT_EQ(conclusion.pass, check.AllPass()) << context;
+          int failedRows = 0;
+          for (const ConclusionRow& row : conclusion.rows) {
+            failedRows += row.verdict == kFail;
+          }
+          ASSERT_TRUE(check.applicable) << context;
+          int failedChecks = !check.overturningOk + !check.slidingOk + !check.eccentricityOk +
+                             (check.bearing && !check.bearingOk);
+          if (check.seismic) {
+            const StandardSeismic& e = *check.seismic;
+            failedChecks += !e.applicable ? 1
+                                          : !e.overturningOk + !e.slidingOk + !e.liftedOk +
+                                                (check.bearing && !e.bearingOk);
+          }
+          EXPECT_EQ(failedRows, failedChecks) << context;
+          (conclusion.pass ? passing : failing)++;
+        }
+      }
+    }
+  }
+  EXPECT_GT(passing, 5);
+  EXPECT_GT(failing, 5);
 }
 
 TEST(TextLines, SplitsAtCrLfOnly) {

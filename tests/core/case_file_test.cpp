@@ -217,6 +217,121 @@ TEST(CaseFileTest, WrittenFileReadsBackEveryBit) {
             "    \"wallUnitWeight\": 25\n  }\n}\n");
 }
 
+// The book's cover goes through the design file: every text comes back as it
+// was written, JSON's escapes included; a file without the group leaves the
+// cover as it was, and an empty cover writes no group.
+TEST(CaseFileTest, ProjectRoundTripsThroughTheDesignFile) {
+  DesignCase written;
+  written.wallSection.B3 = 1200;
+  written.project.name = "某某路 K1+200 “挡墙” \\ \"甲\" 🏗";
+  written.project.number = std::string(200, 'x');  // the most a field takes
+  written.project.designer = "张三";
+  written.project.approver = "王五";
+  const std::string file = WriteCaseFile(written);
+  EXPECT_TRUE(
+      file.starts_with("{\n  \"format\": \"wallcheck-case\",\n  \"version\": 1,\n"
+                       "  \"Project\": {\n    \"name\": \"某某路 K1+200 “挡墙” \\\\ "
+                       "\\\"甲\\\" 🏗\",\n"))
+      << file;
+  EXPECT_NE(file.find("\"designer\": \"张三\",\n    \"checker\": \"\",\n"
+                      "    \"approver\": \"王五\"\n  },\n  \"FillSoil\": {"),
+            std::string::npos)
+      << file;
+  DesignCase read;
+  read.project.checker = "left over";
+  ASSERT_EQ(ReadCaseFile(file, read), std::nullopt);
+  EXPECT_TRUE(SameDesignCase(read, written));
+  EXPECT_EQ(read.project, written.project);
+
+  // Keys left out keep their texts; the group may stand beside flat fields.
+  DesignCase some;
+  some.project.checker = "李四";
+  ASSERT_EQ(ReadCaseFile(R"({"B3": 1, "Project": {"name": "\u5de5\u7a0b"}})", some), std::nullopt);
+  EXPECT_EQ(some.project.name, "工程");
+  EXPECT_EQ(some.project.checker, "李四");
+
+  // Existing files stay as they are: no texts, no group.
+  DesignCase none;
+  none.project.name = "x";
+  none.project = ProjectInfo{};
+  EXPECT_EQ(WriteCaseFile(none), WriteCaseFile(DesignCase{}));
+  EXPECT_EQ(WriteCaseFile(DesignCase{}).find("Project"), std::string::npos);
+
+  // A change of the cover alone is a change of the design case.
+  DesignCase renamed;
+  renamed.project.designer = "张三";
+  EXPECT_FALSE(SameDesignCase(renamed, DesignCase{}));
+}
+
+TEST(CaseFileTest, RefusesProjectValuesThatAreNotOneLineOfText) {
+  struct Case {
+    std::string file;
+    const char* message;
+    CaseFileError::Kind kind;
+  };
+  using Kind = CaseFileError::Kind;
+  const std::string longest(200, 'a');
+  const Case cases[] = {
+      {R"({"Project": {"name": 12}})",
+       "line 1, column 22: field name in group Project: expected a text, found a number",
+       Kind::kNotAText},
+      {R"({"Project": {"checker": null}})",
+       "line 1, column 25: field checker in group Project: expected a text, found null",
+       Kind::kNotAText},
+      {R"({"Project": {"number": ["a"]}})", "found an array", Kind::kNotAText},
+      {R"({"Project": {"number": {"a": 1}}})", "found an object", Kind::kNotAText},
+      {R"({"Project": {"name": ")" + longest + "b\"}}",
+       "line 1, column 22: field name in group Project: the text \"aaaa", Kind::kTextTooLong},
+      {R"({"Project": {"approver": "a\nb"}})",
+       "field approver in group Project: the text \"a\\u000ab\" holds a control character",
+       Kind::kTextNotOneLine},
+      {R"({"Project": {"approver": "a\tb"}})", "holds a control character", Kind::kTextNotOneLine},
+      {R"({"Project": {"title": "x"}})",
+       "line 1, column 14: unknown field \"title\" in group Project", Kind::kUnknownField},
+      {R"({"Project": {"name": "a", "name": "b"}})", "line 1, column 27: field name given twice",
+       Kind::kGivenTwice},
+      {R"({"Project": {}, "Project": {}})", "line 1, column 17: group Project given twice",
+       Kind::kGivenTwice},
+      {R"({"Project": "工程"})",
+       "line 1, column 13: group Project: expected an object of fields, found the text",
+       Kind::kGroupNotObject},
+      {R"({"Project": 1})", "group Project: expected an object of fields, found a number",
+       Kind::kGroupNotObject},
+      {"{\"Project\": {\"name\": \"\xE5\xB7\"}}", "line 1, column 25: syntax error", Kind::kSyntax},
+      {R"({"Project": {"name": "\ud800"}})", "line 1, column 29: syntax error", Kind::kSyntax},
+      {R"({"FillSoil": {"Project": {}}})", "unknown field \"Project\" in group FillSoil",
+       Kind::kUnknownField},
+  };
+  for (const Case& c : cases) {
+    DesignCase designCase;
+    designCase.project.name = "before";
+    CaseFileError error;
+    if (auto parsed = ParseCaseFile(c.file, designCase)) {
+      error = *parsed;
+    } else {
+      ADD_FAILURE() << c.file << " was read";
+      continue;
+    }
+    EXPECT_EQ(error.kind, c.kind) << c.file;
+    const std::string text = CaseFileErrorText(error);
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.file << "\n  gave: " << text;
+    EXPECT_EQ(designCase.project.name, "before") << c.file;
+  }
+
+  // The limit counts characters, not bytes: 200 of three bytes each are taken.
+  DesignCase designCase;
+  std::string wide;
+  for (int i = 0; i < 200; ++i) {
+    wide += "墙";
+  }
+  ASSERT_EQ(ReadCaseFile(R"({"Project": {"name": ")" + wide + "\"}}", designCase), std::nullopt);
+  EXPECT_EQ(designCase.project.name, wide);
+  EXPECT_EQ(ReadCaseFile(R"({"Project": {"name": ")" + longest + "\"}}", designCase), std::nullopt);
+  const auto refused = ReadCaseFile(R"({"Project": {"name": ")" + wide + "墙\"}}", designCase);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("longer than 200 characters"), std::string::npos) << *refused;
+}
+
 // The one reading policy: a regular file of at most 1 MiB, whatever its name's
 // bytes; a folder, a device or a named pipe without a writer is refused at
 // once, before any read could block. Standard input, read as a stream, may be

@@ -64,7 +64,7 @@ TEST(SectionDrawing, ChainsMeasureEveryDimensionFromTheOutline) {
   ASSERT_TRUE(drawing);
 
   EXPECT_EQ(drawing->base.labels,
-            (std::vector<std::string>{"B1=1e-300", "B2=1500", "B3=1500", "B4=1000"}));
+            (std::vector<std::string>{"B1=0", "B2=1500", "B3=1500", "B4=1000"}));
   EXPECT_EQ(drawing->width.labels, std::vector<std::string>{"b=4000"});
   EXPECT_EQ(drawing->crest.labels, std::vector<std::string>{"B3=1500"});
   EXPECT_EQ(drawing->heights.labels,
@@ -122,6 +122,77 @@ TEST(SectionDrawing, NoDrawingWithoutAShapeToScale) {
   }
   // Negative parts are drawn as they are while the whole has a size.
   EXPECT_TRUE(BuildSectionDrawing(with([](WallSection& w) { w.B2 = -300; })));
+}
+
+// A drawing gives whole mm, whatever digits the value has (a value taken
+// from the explorer's map: 2616.666…); angles to 0.1°, levels to the mm.
+TEST(SectionDrawing, LabelsGiveWholeMillimetres) {
+  EXPECT_EQ(WholeMmText(2616.666666666667), "2617");
+  EXPECT_EQ(WholeMmText(2616.5), "2617");  // half away from zero
+  EXPECT_EQ(WholeMmText(-2616.5), "-2617");
+  EXPECT_EQ(WholeMmText(-0.4), "0");
+  EXPECT_EQ(WholeMmText(1e-300), "0");
+  EXPECT_EQ(WholeMmText(123456789012345.0), "123456789012345");
+  EXPECT_EQ(WholeMmText(1e20), "1e+20");
+
+  WallSection wall;
+  wall.H4 = 2616.666666666667;
+  wall.B3 = 1199.5;
+  wall.beta = 14.96;
+  wall.elevation = -0.0004;
+  const auto drawing = BuildSectionDrawing(wall);
+  ASSERT_TRUE(drawing);
+  EXPECT_EQ(drawing->heights.labels[1], "H4=2617");
+  EXPECT_EQ(drawing->crest.labels[0], "B3=1200");
+  EXPECT_EQ(drawing->width.labels[0], "b=4100");  // 4099.5
+  EXPECT_EQ(drawing->betaLabel, "β=15°");
+  EXPECT_EQ(drawing->elevationLabel, "H=0 m");
+}
+
+// The groundwater is drawn where the standard check takes it: at
+// tw = elevation − level below the fill's top at the back, when that is
+// above the heel; on the back face there, from B towards the heel C.
+TEST(SectionDrawing, GroundwaterAboveTheHeel) {
+  DesignCase designCase;  // level −0.5 m, H = 0: 0.5 m below Q, which is 200 mm down
+  const auto drawing = BuildSectionDrawing(designCase);
+  ASSERT_TRUE(drawing && drawing->water);
+  EXPECT_EQ(drawing->water->d, 700);
+  // The back face from B (3400, 0) to C (4400, 5800): x = 3400 + 1000·700/5800.
+  EXPECT_DOUBLE_EQ(drawing->water->fromX, 3400 + 1000.0 * 700 / 5800);
+  EXPECT_TRUE(OnOutline({drawing->water->fromX, drawing->water->d}, *drawing));
+  EXPECT_EQ(drawing->water->label, "地下水位 -0.5 m");
+
+  designCase.fillSoil.groundwaterLevel = 3;  // above the fill: taken at its top, Q
+  const auto high = BuildSectionDrawing(designCase);
+  ASSERT_TRUE(high && high->water);
+  EXPECT_EQ(high->water->d, 200);
+  EXPECT_EQ(high->water->label, "地下水位 3 m");
+
+  const struct {
+    double level;
+    bool drawn;
+  } levels[] = {{-5.5999, true}, {-5.6, false}, {-20, false}, {std::nan(""), false}};
+  for (const auto& row : levels) {
+    designCase.fillSoil.groundwaterLevel = row.level;
+    const auto at = BuildSectionDrawing(designCase);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->water.has_value(), row.drawn) << row.level;
+  }
+}
+
+TEST(SectionDrawing, SlipCircleWidensTheDrawing) {
+  auto drawing = BuildSectionDrawing(WallSection{});
+  ASSERT_TRUE(drawing);
+  // Centre above the crest, through the ground on both sides, 10 m deep.
+  AddDrawingCircle(*drawing, {{2000, -3000}, 12000, {9000, 200}, {-6000, 5000}, false, "F=1.5"});
+  ASSERT_EQ(drawing->circles.size(), 1u);
+  EXPECT_EQ(drawing->minX, -6000);
+  EXPECT_EQ(drawing->maxX, 9000);
+  EXPECT_EQ(drawing->minD, -3000);
+  EXPECT_EQ(drawing->maxD, 9000);
+  AddDrawingCircle(*drawing, {{0, 0}, 0, {}, {}, false, ""});
+  AddDrawingCircle(*drawing, {{0, std::nan("")}, 10, {}, {}, false, ""});
+  EXPECT_EQ(drawing->circles.size(), 1u);
 }
 
 TEST(DrawingScale, SmallestStandardScaleThatFits) {

@@ -272,7 +272,8 @@ class CommandLineTest : public QObject {
     const QStringList text = PdfTextLines(path);
     const QString missing = FirstMissingLine(text, GoldenReportLines());
     QVERIFY2(missing.isEmpty(), qPrintable("not in the PDF's text: " + missing));
-    QVERIFY(text.contains("一、截面简图"));
+    QVERIFY(text.contains("一、结论"));
+    QVERIFY(text.contains("三、截面简图"));
     QVERIFY(text.contains("比例1:50（尺寸单位mm）"));
   }
 

@@ -179,9 +179,10 @@ class DesktopUiTest : public QObject {
     for (const QAction* action : Child<QMenu>("fileMenu")->actions()) {
       file << action->text();
     }
-    QCOMPARE(file, (QStringList{"新建(&N)", "打开(&O)…", "保存(&S)", "另存为(&A)…",
-                                "最近打开的文件(&R)", "", "导出报告(&T)…", "导出简图(&G)…",
-                                "导出计算书 PDF(&D)…", "打印(&P)…", "", "退出(&X)"}));
+    QCOMPARE(file,
+             (QStringList{"新建(&N)", "打开(&O)…", "保存(&S)", "另存为(&A)…", "最近打开的文件(&R)",
+                          "", "导出报告(&T)…", "导出简图(&G)…", "计算书信息(&I)…",
+                          "导出计算书 PDF(&D)…", "打印(&P)…", "", "退出(&X)"}));
     auto* about = Child<QAction>("aboutAction");
     QVERIFY(Child<QMenu>("helpMenu")->actions().contains(about));
     QVERIFY(Child<QMenu>("systemMenu")->actions().contains(about));

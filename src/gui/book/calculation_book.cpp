@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -31,11 +32,17 @@ constexpr double kTitleBlockMm = 18;
 constexpr double kTitleCellMm = 58;
 constexpr double kAfterTitleMm = 6;
 constexpr double kDrawingHeightMm = 165;  // the most a drawing may take of a page
+constexpr double kCellPadMm = 1.5;
+constexpr double kRuleMm = 0.18;
+
+const QColor kShade(236, 236, 236);
 
 enum class Face {
   Title,
   Heading,
+  SubHeading,
   Text,
+  Bold,
   Report,
   Small,
 };
@@ -54,6 +61,11 @@ QFont BookFont(Face face) {
       font = HeitiFont(11.5);
       font.setBold(true);
       break;
+    case Face::SubHeading:
+    case Face::Bold:
+      font = HeitiFont(9.5);
+      font.setBold(true);
+      break;
     case Face::Text:
       font = HeitiFont(9.5);
       break;
@@ -68,7 +80,8 @@ QFont BookFont(Face face) {
   return font;
 }
 
-// What a title block shows of a file name: one line, no control characters.
+// What one line of the book shows of a text from outside (a file name, a
+// project's name): no control characters.
 QString PrintableName(QString name) {
   for (QChar& ch : name) {
     if (ch.category() == QChar::Other_Control) {
@@ -76,6 +89,40 @@ QString PrintableName(QString name) {
     }
   }
   return name;
+}
+
+// Draws a line of the report on 宋体's columns, as the main window's report
+// box sets it: an ASCII character takes one column, any other two. Runs that
+// the face sets on the columns already go whole; a narrower character stands
+// at the start of its two columns with the rest after it as blank paper. No
+// glyph then starts before the end of the one in front of it (the PDF's
+// widths say a character takes its columns: RepairPdfTextMap), so that a
+// reader copies "sin(α-δ)" as drawn, without blanks.
+void DrawOnReportColumns(QPainter& painter, QPointF origin, const QString& text,
+                         const QFontMetricsF& metrics) {
+  const double column = ColumnWidth(metrics);
+  double x = origin.x();
+  qsizetype runStart = 0;
+  double runX = x;
+  const auto flush = [&](qsizetype end) {
+    if (end > runStart) {
+      painter.drawText(QPointF(runX, origin.y()), text.mid(runStart, end - runStart));
+    }
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    const double cell = ReportColumns(text[i]) * column;
+    if (std::abs(metrics.horizontalAdvance(character) - cell) > 0.01 * column) {
+      flush(i);
+      painter.drawText(QPointF(x, origin.y()), character);
+      runStart = i + length;
+      runX = x + cell;
+    }
+    x += cell;
+    i += length - 1;
+  }
+  flush(text.size());
 }
 
 // A piece of the book that moves to the next page whole.
@@ -90,6 +137,17 @@ struct Placed {
   double top;
 };
 
+// One cell of a table's row: where it stands across the page, as fractions
+// of the content width, and what it says.
+struct Cell {
+  double from = 0;  // 0 … 1
+  double to = 1;
+  QString text;
+  Qt::Alignment align = Qt::AlignLeft;
+  QColor colour = Qt::black;
+  bool shaded = false;  // a caption or a header
+};
+
 class BookLayout {
  public:
   explicit BookLayout(const QPaintDevice& device)
@@ -102,21 +160,12 @@ class BookLayout {
 
   double Mm(double mm) const { return mm * perMm_; }
 
-  void Space(double mm) {
-    blocks_.push_back({Mm(mm), false, [](QPainter&, double) {}});
+  void Space(double mm, bool keepWithNext = false) {
+    blocks_.push_back({Mm(mm), keepWithNext, [](QPainter&, double) {}});
   }
 
-  void Heading(const QString& text) {
-    Space(3);
-    const QFont font = BookFont(Face::Heading);
-    const QFontMetricsF metrics(font, &device_);
-    const double x = left_;
-    blocks_.push_back({metrics.height() + Mm(1.5), true, [=](QPainter& painter, double top) {
-                         painter.setFont(font);
-                         painter.setPen(Qt::black);
-                         painter.drawText(QPointF(x, top + metrics.ascent()), text);
-                       }});
-  }
+  void Heading(const QString& text) { Title(text, Face::Heading, 3); }
+  void SubHeading(const QString& text) { Title(text, Face::SubHeading, 1.5); }
 
   // Lines of text, each wrapped to the page width; verdict lines coloured
   // as in the report box.
@@ -129,26 +178,73 @@ class BookLayout {
   void Line(const QString& text, Face face, QColor colour = QColor(Qt::black)) {
     const QFont font = BookFont(face);
     const QFontMetricsF metrics(font, &device_);
-    const double lineHeight = font.pointSizeF() * 1.4 / 72 * device_.logicalDpiY();
+    const double lineHeight = LineHeight(font);
     const double x = left_;
     if (!colour.isValid()) {
       colour = Qt::black;
     }
     // The report's lines keep 宋体's columns; other text is set as the face has it.
     const bool columns = face == Face::Report;
-    for (const QString& piece : columns ? WrapColumns(text, metrics) : Wrap(text, metrics)) {
+    for (const QString& piece :
+         columns ? WrapColumns(text, metrics) : Wrap(text, metrics, width_, true)) {
       blocks_.push_back({lineHeight, false, [=](QPainter& painter, double top) {
                            painter.setFont(font);
                            painter.setPen(colour);
                            const QPointF origin(
                                x, top + (lineHeight + metrics.ascent() - metrics.descent()) / 2);
                            if (columns) {
-                             DrawOnColumns(painter, origin, piece, metrics);
+                             DrawOnReportColumns(painter, origin, piece, metrics);
                            } else {
                              painter.drawText(origin, piece);
                            }
                          }});
     }
+  }
+
+  // One row of a table: each cell's text wrapped to its width, the row as
+  // high as its fullest cell and at least minHeightMm; ruled all round.
+  void Row(const std::vector<Cell>& cells, Face face, double minHeightMm = 0,
+           bool keepWithNext = false) {
+    const QFont font = BookFont(face);
+    const QFontMetricsF metrics(font, &device_);
+    const double lineHeight = LineHeight(font);
+    const double pad = Mm(kCellPadMm);
+    std::vector<QStringList> lines;
+    qsizetype most = 1;
+    for (const Cell& cell : cells) {
+      lines.push_back(Wrap(cell.text, metrics, (cell.to - cell.from) * width_ - 2 * pad, false));
+      most = std::max(most, lines.back().size());
+    }
+    const double height = std::max(Mm(minHeightMm), most * lineHeight + Mm(1.2));
+    const double x0 = left_;
+    const double width = width_;
+    const double rule = Mm(kRuleMm);
+    blocks_.push_back(
+        {height, keepWithNext, [=](QPainter& painter, double top) {
+           painter.setFont(font);
+           for (std::size_t i = 0; i < cells.size(); ++i) {
+             const Cell& cell = cells[i];
+             const QRectF box(x0 + cell.from * width, top, (cell.to - cell.from) * width, height);
+             painter.setPen(QPen(Qt::black, rule));
+             painter.setBrush(cell.shaded ? QBrush(kShade) : QBrush(Qt::NoBrush));
+             painter.drawRect(box);
+             painter.setPen(cell.colour);
+             const QStringList& text = lines[i];
+             double baseline = top + (height - text.size() * lineHeight) / 2 +
+                               (lineHeight + metrics.ascent() - metrics.descent()) / 2;
+             for (const QString& piece : text) {
+               double x = box.left() + pad;
+               if (cell.align & Qt::AlignRight) {
+                 x = box.right() - pad - metrics.horizontalAdvance(piece);
+               } else if (cell.align & Qt::AlignHCenter) {
+                 x = box.center().x() - metrics.horizontalAdvance(piece) / 2;
+               }
+               painter.drawText(QPointF(x, baseline), piece);
+               baseline += lineHeight;
+             }
+           }
+           painter.setBrush(Qt::NoBrush);
+         }});
   }
 
   void Drawing(const std::optional<core::SectionDrawing>& drawing) {
@@ -178,60 +274,47 @@ class BookLayout {
                        }});
   }
 
-  // The standard check's values, three to a row: symbol, value, unit.
-  void ValueTable(const std::vector<core::BookValueRow>& rows) {
-    constexpr int kGroups = 3;
-    const QFont font = BookFont(Face::Text);
-    const QFontMetricsF metrics(font, &device_);
-    const double rowHeight = metrics.height() * 1.3;
-    const double groupWidth = width_ / kGroups;
-    const double x0 = left_;
-    const double pad = Mm(1.5);
-    const double rule = Mm(0.18);
-    for (std::size_t first = 0; first < rows.size(); first += kGroups) {
-      std::vector<core::BookValueRow> line(
-          rows.begin() + static_cast<std::ptrdiff_t>(first),
-          rows.begin() + static_cast<std::ptrdiff_t>(std::min(first + kGroups, rows.size())));
-      const bool firstRow = first == 0;
-      blocks_.push_back(
-          {rowHeight, false, [=](QPainter& painter, double top) {
-             painter.setFont(font);
-             painter.setPen(QPen(Qt::black, rule));
-             const double baseline = top + (rowHeight + metrics.ascent() - metrics.descent()) / 2;
-             for (int g = 0; g < kGroups; ++g) {
-               const QRectF cell(x0 + g * groupWidth, top, groupWidth, rowHeight);
-               painter.drawLine(cell.bottomLeft(), cell.bottomRight());
-               if (firstRow) {
-                 painter.drawLine(cell.topLeft(), cell.topRight());
-               }
-               painter.drawLine(cell.topLeft(), cell.bottomLeft());
-               if (g == kGroups - 1) {
-                 painter.drawLine(cell.topRight(), cell.bottomRight());
-               }
-               if (static_cast<std::size_t>(g) >= line.size()) {
-                 continue;
-               }
-               const core::BookValueRow& row = line[static_cast<std::size_t>(g)];
-               const QString value = ToQString(row.value);
-               painter.drawText(QPointF(cell.left() + pad, baseline), ToQString(row.symbol));
-               const double valueRight = cell.left() + groupWidth * 0.68;
-               painter.drawText(QPointF(valueRight - metrics.horizontalAdvance(value), baseline),
-                                value);
-               painter.drawText(QPointF(valueRight + pad, baseline), ToQString(row.unit));
-             }
-           }});
+  // Values `groups` to a row: symbol (or caption), value, unit.
+  void ValueTable(const std::vector<core::BookValueRow>& rows, int groups) {
+    // Of a group: the symbol's part, the value's, the unit's.
+    const double share[] = {groups == 2 ? 0.52 : 0.34, 0.30};
+    for (std::size_t first = 0; first < rows.size(); first += static_cast<std::size_t>(groups)) {
+      std::vector<Cell> cells;
+      for (int g = 0; g < groups; ++g) {
+        const double from = static_cast<double>(g) / groups;
+        const double span = 1.0 / groups;
+        const std::size_t index = first + static_cast<std::size_t>(g);
+        const bool filled = index < rows.size();
+        const double valueFrom = from + span * share[0];
+        const double unitFrom = valueFrom + span * share[1];
+        cells.push_back({from, valueFrom, filled ? ToQString(rows[index].symbol) : QString(),
+                         Qt::AlignLeft, Qt::black, true});
+        cells.push_back({valueFrom, unitFrom, filled ? ToQString(rows[index].value) : QString(),
+                         Qt::AlignRight});
+        cells.push_back({unitFrom, from + span, filled ? ToQString(rows[index].unit) : QString()});
+      }
+      // Neither its first two rows nor its last two stand alone on a page.
+      const std::size_t row = first / static_cast<std::size_t>(groups);
+      const std::size_t count =
+          (rows.size() + static_cast<std::size_t>(groups) - 1) / static_cast<std::size_t>(groups);
+      Row(cells, Face::Text, 5.5, row + 1 < count && (row < 2 || row + 3 >= count));
     }
   }
 
   // Lays the blocks out on pages, each moved to the next page when it would
-  // run past the bottom, a heading together with what follows it.
+  // run past the bottom, a heading together with what follows it, a short
+  // table whole: a chain of blocks kept together moves whole when it fits on
+  // a page.
   std::vector<std::vector<Placed>> Paginate() const {
     std::vector<std::vector<Placed>> pages(1);
     double y = contentTop_;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
       double need = blocks_[i].height;
-      if (blocks_[i].keepWithNext && i + 1 < blocks_.size()) {
-        need += blocks_[i + 1].height;
+      for (std::size_t next = i; blocks_[next].keepWithNext && next + 1 < blocks_.size();) {
+        need += blocks_[++next].height;
+      }
+      if (need > contentBottom_ - contentTop_) {
+        need = blocks_[i].height;
       }
       if (y + need > contentBottom_ && y > contentTop_) {
         pages.emplace_back();
@@ -251,7 +334,7 @@ class BookLayout {
     painter.setPen(QPen(Qt::black, Mm(0.35)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box);
-    painter.setPen(QPen(Qt::black, Mm(0.18)));
+    painter.setPen(QPen(Qt::black, Mm(kRuleMm)));
     painter.drawLine(QPointF(split, box.top()), QPointF(split, box.bottom()));
     painter.drawLine(QPointF(split, middle), QPointF(box.right(), middle));
     painter.drawLine(QPointF(dateSplit, middle), QPointF(dateSplit, box.bottom()));
@@ -289,6 +372,25 @@ class BookLayout {
  private:
   static QString ScaleText(double scale) { return QString::number(scale, 'g', 15); }
 
+  double LineHeight(const QFont& font) const {
+    return font.pointSizeF() * 1.4 / 72 * device_.logicalDpiY();
+  }
+
+  // A title stays on the page of what follows it, the space before it too.
+  void Title(const QString& text, Face face, double spaceMm) {
+    Space(spaceMm, true);
+    const QFont font = BookFont(face);
+    const QFontMetricsF metrics(font, &device_);
+    const double x = left_;
+    const double width = width_;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    blocks_.push_back({metrics.height() + Mm(1.5), true, [=](QPainter& painter, double top) {
+                         painter.setFont(font);
+                         painter.setPen(Qt::black);
+                         painter.drawText(QPointF(x, top + metrics.ascent()), shown);
+                       }});
+  }
+
   // The line in pieces of at most the page's width in columns, the pieces
   // after the first indented by two blanks.
   QStringList WrapColumns(const QString& text, const QFontMetricsF& metrics) const {
@@ -312,14 +414,15 @@ class BookLayout {
     return pieces;
   }
 
-  // The line in pieces that fit the page width; the pieces after the first
-  // are indented by two blanks.
-  QStringList Wrap(const QString& text, const QFontMetricsF& metrics) const {
+  // The text in pieces that fit `width`, the pieces after the first
+  // indented by two blanks when `indent`.
+  static QStringList Wrap(const QString& text, const QFontMetricsF& metrics, double width,
+                          bool indent) {
     QStringList pieces;
     QString rest = text;
-    while (metrics.horizontalAdvance(rest) > width_ && rest.size() > 1) {
+    while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
       qsizetype cut = 1;
-      while (cut < rest.size() && metrics.horizontalAdvance(rest.left(cut + 1)) <= width_) {
+      while (cut < rest.size() && metrics.horizontalAdvance(rest.left(cut + 1)) <= width) {
         ++cut;
       }
       // Never between the two halves of a character outside the BMP.
@@ -327,7 +430,7 @@ class BookLayout {
         --cut;
       }
       pieces << rest.left(cut);
-      rest = QStringLiteral("  ") + rest.mid(cut);
+      rest = (indent ? QStringLiteral("  ") : QString()) + rest.mid(cut);
     }
     pieces << rest;
     return pieces;
@@ -342,17 +445,94 @@ class BookLayout {
   std::vector<Block> blocks_;
 };
 
+QString Filled(const std::string& text) { return PrintableName(ToQString(text)); }
+
+// The cover: the project, its number, the date, and who computed, checked
+// and approved, each with room to sign.
+void AddCover(BookLayout& layout, const core::ProjectInfo& project, const BookTitle& title) {
+  constexpr double kLabel = 0.14;
+  constexpr double kRowMm = 10;
+  const auto label = [](double from, double to, const char* text) {
+    return Cell{from, to, QString::fromUtf8(text), Qt::AlignHCenter, Qt::black, true};
+  };
+  layout.Row({label(0, kLabel, "工程名称"), {kLabel, 1, Filled(project.name)}}, Face::Text, kRowMm);
+  layout.Row({label(0, kLabel, "工程编号"),
+              {kLabel, 0.5 + kLabel / 2, Filled(project.number)},
+              label(0.5 + kLabel / 2, 0.5 + 3 * kLabel / 2, "日期"),
+              {0.5 + 3 * kLabel / 2, 1, title.date.toString(Qt::ISODate)}},
+             Face::Text, kRowMm);
+  const double value = (1 - 3 * kLabel) / 3;
+  std::vector<Cell> people;
+  const struct {
+    const char* label;
+    const std::string& name;
+  } signers[] = {{"计算", project.designer}, {"校对", project.checker}, {"审核", project.approver}};
+  double x = 0;
+  for (const auto& signer : signers) {
+    people.push_back(label(x, x + kLabel, signer.label));
+    people.push_back({x + kLabel, x + kLabel + value, Filled(signer.name)});
+    x += kLabel + value;
+  }
+  people.back().to = 1;
+  layout.Row(people, Face::Text, kRowMm + 4);
+}
+
+void AddConclusion(BookLayout& layout, const core::Conclusion& conclusion) {
+  layout.Heading(QStringLiteral("一、结论"));
+  // Situation, check, value, requirement, verdict, clause.
+  constexpr double kEdges[] = {0, 0.10, 0.25, 0.43, 0.65, 0.73, 1};
+  const auto row = [&](std::initializer_list<QString> texts, bool header, QColor verdict) {
+    std::vector<Cell> cells;
+    std::size_t i = 0;
+    for (const QString& text : texts) {
+      Cell cell{kEdges[i], kEdges[i + 1], text};
+      cell.shaded = header;
+      if (header || i == 0 || i == 4) {
+        cell.align = Qt::AlignHCenter;
+      }
+      if (i == 4 && !header) {
+        cell.colour = verdict;
+      }
+      cells.push_back(cell);
+      ++i;
+    }
+    return cells;
+  };
+  layout.Row(row({QStringLiteral("工况"), QStringLiteral("验算项目"), QStringLiteral("计算值"),
+                  QStringLiteral("要求"), QStringLiteral("结论"), QStringLiteral("依据")},
+                 true, Qt::black),
+             Face::Bold, 6, true);
+  for (const core::ConclusionRow& r : conclusion.rows) {
+    const bool pass = r.verdict == core::Verdict::Pass;
+    layout.Row(row({ToQString(core::SituationName(r.situation)), ToQString(r.check),
+                    ToQString(r.value), ToQString(r.requirement),
+                    pass ? QStringLiteral("满足") : QStringLiteral("不满足"), ToQString(r.clause)},
+                   false, VerdictColour(pass)),
+               Face::Text, 6);
+  }
+  layout.Space(2);
+  layout.Line(ToQString(conclusion.overall), Face::Bold, VerdictColour(conclusion.pass));
+  layout.Line(QStringLiteral(
+                  "结论按 GB 50007-2011 规范复核（第四章）作出；附录中原程序算法的报告仅供对照。"),
+              Face::Small);
+}
+
+void AddInputs(BookLayout& layout, const std::vector<core::BookValueTable>& inputs) {
+  layout.Heading(QStringLiteral("二、输入数据"));
+  for (const core::BookValueTable& table : inputs) {
+    layout.SubHeading(ToQString(table.title));
+    layout.ValueTable(table.rows, 2);
+  }
+}
+
 void AddStandardCheck(BookLayout& layout, const core::CalculationBook& book) {
   layout.Heading(QStringLiteral("四、规范复核（GB 50007-2011）"));
   if (book.standard.applicable) {
-    layout.ValueTable(book.standardValues);
-    layout.Space(2);
-    for (const core::BookVerdictRow& row : book.standardVerdicts) {
-      const QString verdict =
-          row.verdict == core::Verdict::Pass ? QStringLiteral("满足") : QStringLiteral("不满足");
-      layout.Line(ToQString(row.check) + QStringLiteral("：") + verdict, Face::Text,
-                  VerdictColour(row.verdict));
+    for (const core::BookValueTable& table : book.standardTables) {
+      layout.SubHeading(ToQString(table.title));
+      layout.ValueTable(table.rows, 3);
     }
+    layout.Space(2);
     for (const std::string& note : book.standard.notes) {
       layout.Line(QStringLiteral("· ") + ToQString(note), Face::Text);
     }
@@ -360,8 +540,15 @@ void AddStandardCheck(BookLayout& layout, const core::CalculationBook& book) {
     layout.Line(QStringLiteral("本算例未作规范复核：") + ToQString(book.standard.reason),
                 Face::Text);
   }
-  layout.Space(2);
+  layout.SubHeading(QStringLiteral("计算过程"));
   layout.Lines(book.standardText, Face::Report);
+}
+
+void AddAppendix(BookLayout& layout, const core::CalculationBook& book) {
+  layout.Heading(ToQString(core::kAppendixTitle));
+  layout.Line(ToQString(core::kAppendixNote), Face::Text);
+  layout.Space(2);
+  layout.Lines(book.reportText, Face::Report);
 }
 
 }  // namespace
@@ -369,13 +556,14 @@ void AddStandardCheck(BookLayout& layout, const core::CalculationBook& book) {
 int PaintCalculationBook(const core::CalculationBook& book, const BookTitle& title,
                          QPagedPaintDevice& device) {
   BookLayout layout(device);
-  layout.Heading(QStringLiteral("一、截面简图"));
+  AddCover(layout, book.project, title);
+  AddConclusion(layout, book.conclusion);
+  AddInputs(layout, book.inputs);
+  layout.Heading(QStringLiteral("三、截面简图"));
   layout.Drawing(book.drawing);
-  layout.Heading(QStringLiteral("二、输入数据"));
-  layout.Lines(book.inputText, Face::Report);
-  layout.Heading(QStringLiteral("三、计算过程"));
-  layout.Lines(book.processText, Face::Report);
   AddStandardCheck(layout, book);
+  // The overall-stability check's chapter (五、整体稳定) goes here.
+  AddAppendix(layout, book);
 
   const std::vector<std::vector<Placed>> pages = layout.Paginate();
   QPainter painter;

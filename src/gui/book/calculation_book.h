@@ -18,16 +18,20 @@ struct BookTitle {
 
 // Lays the calculation book out on A4 portrait pages and paints it on
 // `device` (a QPdfWriter or a QPrinter set to full page): on every page the
-// title block (挡土墙计算书, file name, date, page x / y); then the
-// dimensioned section to scale, the input blocks, the calculation process
-// and the standard check with its table and text, text set in Noto CJK SC.
+// title block (挡土墙计算书, file name, date, page x / y); on the first the
+// cover block (工程名称, 工程编号, date, 计算 / 校对 / 审核 with room to sign);
+// then 一、结论 (the conclusion's table and its overall line), 二、输入数据,
+// 三、截面简图 (the dimensioned section to scale), 四、规范复核 (its values by
+// situation and its working) and the appendix 附录 原程序算法报告 (the report
+// as the main window shows it, on its columns), text set in Noto CJK SC.
 // Sets the device's page size and margins. Returns the number of pages
 // painted, 0 when the device could not be painted on.
 int PaintCalculationBook(const core::CalculationBook& book, const BookTitle& title,
                          QPagedPaintDevice& device);
 
 // The book as a PDF file: A4, fonts embedded, text selectable and copied as
-// the characters drawn. Empty when it could not be made.
+// the characters drawn, a line of the report as its text without blanks
+// added (RepairPdfTextMap). Empty when it could not be made.
 QByteArray CalculationBookPdf(const core::CalculationBook& book, const BookTitle& title);
 
 }  // namespace wallcheck::gui

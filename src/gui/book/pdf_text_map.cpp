@@ -1,5 +1,6 @@
 #include "gui/book/pdf_text_map.h"
 
+#include <QFontInfo>
 #include <QHash>
 #include <QList>
 #include <QRawFont>
@@ -165,11 +166,16 @@ QList<QByteArrayView> HexTokens(QByteArrayView line) {
   return tokens;
 }
 
+// A ToUnicode CMap in entries of one code each.
+struct CMap {
+  QByteArray head;                                         // up to the first section
+  QByteArray tail;                                         // from "endcmap"
+  std::vector<std::pair<QByteArray, QByteArray>> entries;  // source code, destination
+};
+
 // A ToUnicode CMap as QPdfWriter writes it (bfrange sections of arrays and
-// runs), written again as bfchar sections with every 4-digit destination
-// through `drawn`. nullopt when it is laid out otherwise.
-std::optional<QByteArray> RemapCMap(const QByteArray& cmap,
-                                    const std::function<char16_t(char16_t)>& drawn) {
+// runs, bfchar sections); nullopt when it is laid out otherwise.
+std::optional<CMap> ReadCMap(const QByteArray& cmap) {
   const QList<QByteArray> lines = cmap.split('\n');
   QByteArray head;
   QByteArray tail;
@@ -225,6 +231,18 @@ std::optional<QByteArray> RemapCMap(const QByteArray& cmap,
   if (part != Part::Tail) {
     return std::nullopt;
   }
+  return CMap{std::move(head), std::move(tail), std::move(entries)};
+}
+
+// The CMap written again as bfchar sections with every 4-digit destination
+// through `drawn`; nullopt when it is laid out otherwise.
+std::optional<QByteArray> RemapCMap(const QByteArray& cmap,
+                                    const std::function<char16_t(char16_t)>& drawn) {
+  std::optional<CMap> read = ReadCMap(cmap);
+  if (!read) {
+    return std::nullopt;
+  }
+  auto& [head, tail, entries] = *read;
   bool changed = false;
   for (auto& [source, destination] : entries) {
     if (const auto code = Hex4(destination)) {
@@ -259,8 +277,14 @@ struct Replacement {
   QByteArray text;
 };
 
-std::optional<Replacement> RemapObject(const QByteArray& pdf, int id, qint64 offset,
-                                       const std::function<char16_t(char16_t)>& drawn) {
+// The data of the stream object `id` at `offset`, laid out as QPdfWriter
+// writes an uncompressed one, and where the object ends.
+struct Stream {
+  QByteArray data;
+  qsizetype end = 0;  // past "endobj\n"
+};
+
+std::optional<Stream> ReadStream(const QByteArray& pdf, int id, qint64 offset) {
   qsizetype at = static_cast<qsizetype>(offset);
   if (!Expect(pdf, at, QByteArray::number(id) + " 0 obj\n<< /Length ")) {
     return std::nullopt;
@@ -269,20 +293,192 @@ std::optional<Replacement> RemapObject(const QByteArray& pdf, int id, qint64 off
   if (!length || !Expect(pdf, at, " >>\nstream\n") || at + *length > pdf.size()) {
     return std::nullopt;
   }
-  const QByteArray data = pdf.mid(at, static_cast<qsizetype>(*length));
+  Stream stream{pdf.mid(at, static_cast<qsizetype>(*length)), 0};
   at += static_cast<qsizetype>(*length);
   if (!Expect(pdf, at, "\nendstream\nendobj\n")) {
     return std::nullopt;
   }
-  const auto remapped = RemapCMap(data, drawn);
+  stream.end = at;
+  return stream;
+}
+
+std::optional<Replacement> RemapObject(const QByteArray& pdf, int id, qint64 offset,
+                                       const std::function<char16_t(char16_t)>& drawn) {
+  const std::optional<Stream> stream = ReadStream(pdf, id, offset);
+  if (!stream) {
+    return std::nullopt;
+  }
+  const auto remapped = RemapCMap(stream->data, drawn);
   if (!remapped) {
     return std::nullopt;
   }
+  const qsizetype at = stream->end;
   Replacement replacement{static_cast<qsizetype>(offset), at, {}};
   replacement.text = QByteArray::number(id) + " 0 obj\n<< /Length " +
                      QByteArray::number(remapped->size()) + " >>\nstream\n" + *remapped +
                      "\nendstream\nendobj\n";
   return replacement;
+}
+
+// The Type0 font dictionary that holds the "/ToUnicode" key at `at`: its
+// face's name without a subset tag, and its descendant CIDFont.
+struct Type0Font {
+  QByteArray baseFont;
+  int descendant = 0;
+};
+
+std::optional<Type0Font> Type0Around(const QByteArray& pdf, qsizetype at) {
+  const qsizetype start = pdf.lastIndexOf("<<", at);
+  if (start < 0) {
+    return std::nullopt;
+  }
+  const QByteArray dictionary = pdf.mid(start, at - start);
+  qsizetype name = dictionary.indexOf("/BaseFont /");
+  qsizetype descendant = dictionary.indexOf("/DescendantFonts [");
+  if (name < 0 || descendant < 0) {
+    return std::nullopt;
+  }
+  name += 11;
+  const qsizetype nameEnd = dictionary.indexOf('\n', name);
+  Type0Font font;
+  font.baseFont = dictionary.mid(name, nameEnd < 0 ? -1 : nameEnd - name).trimmed();
+  if (const qsizetype plus = font.baseFont.indexOf('+'); plus == 6) {
+    font.baseFont.remove(0, 7);  // "ABCDEF+": a subset's tag
+  }
+  descendant += 18;
+  const auto id = Digits(dictionary, descendant);
+  if (!id || *id <= 0 || *id > 1'000'000'000) {
+    return std::nullopt;
+  }
+  font.descendant = static_cast<int>(*id);
+  return font;
+}
+
+// The width of each CID in a CIDFont's /W array (the text between its
+// brackets): "c [w1 w2 …]" and "c_first c_last w" items.
+std::optional<std::vector<std::pair<uint, QByteArray>>> ReadWidths(QByteArrayView items) {
+  QList<QByteArray> tokens;
+  QByteArray token;
+  for (const char ch : items) {
+    if (ch == '[' || ch == ']' || ch == ' ' || ch == '\n' || ch == '\r') {
+      if (!token.isEmpty()) {
+        tokens << token;
+        token.clear();
+      }
+      if (ch == '[' || ch == ']') {
+        tokens << QByteArray(1, ch);
+      }
+    } else {
+      token += ch;
+    }
+  }
+  if (!token.isEmpty()) {
+    tokens << token;
+  }
+  std::vector<std::pair<uint, QByteArray>> widths;
+  bool ok = false;
+  for (qsizetype i = 0; i < tokens.size();) {
+    const uint first = tokens[i].toUInt(&ok);
+    if (!ok || i + 1 >= tokens.size()) {
+      return std::nullopt;
+    }
+    if (tokens[i + 1] == "[") {
+      i += 2;
+      for (uint cid = first; i < tokens.size() && tokens[i] != "]"; ++i, ++cid) {
+        widths.emplace_back(cid, tokens[i]);
+      }
+      if (i >= tokens.size()) {
+        return std::nullopt;
+      }
+      ++i;
+      continue;
+    }
+    const uint last = tokens[i + 1].toUInt(&ok);
+    if (!ok || i + 2 >= tokens.size() || last < first || last - first > 0xFFFF) {
+      return std::nullopt;
+    }
+    for (uint cid = first; cid <= last; ++cid) {
+      widths.emplace_back(cid, tokens[i + 2]);
+    }
+    i += 3;
+  }
+  return widths;
+}
+
+// The CIDFont object `id` at `offset` with every glyph that stands for a
+// character other than ASCII given the width of two ASCII glyphs, when all
+// of its ASCII glyphs have one width (a face set on columns, whose other
+// glyphs are drawn at the start of their two columns); nullopt when there is
+// nothing to change or the object is laid out otherwise.
+std::optional<Replacement> WidenObject(const QByteArray& pdf, int id, qint64 offset,
+                                       const CMap& cmap,
+                                       const std::function<char16_t(char16_t)>& drawn) {
+  const auto from = static_cast<qsizetype>(offset);
+  const qsizetype end = pdf.indexOf("endobj\n", from);
+  if (end < 0 || !pdf.mid(from).startsWith(QByteArray::number(id) + " 0 obj\n<<")) {
+    return std::nullopt;
+  }
+  const QByteArray object = pdf.mid(from, end + 7 - from);
+  const qsizetype open = object.indexOf("/W [");
+  if (open < 0) {
+    return std::nullopt;
+  }
+  qsizetype close = open + 4;
+  for (int depth = 1; close < object.size() && depth > 0; ++close) {
+    depth += object[close] == '[' ? 1 : object[close] == ']' ? -1 : 0;
+  }
+  auto widths = ReadWidths(QByteArrayView(object).sliced(open + 4, close - 1 - (open + 4)));
+  if (!widths) {
+    return std::nullopt;
+  }
+  QHash<uint, bool> ascii;  // CID → stands for an ASCII character
+  for (const auto& [source, destination] : cmap.entries) {
+    const auto cid = Hex4(source);
+    const auto code = Hex4(destination);
+    // CID 0 is the face's .notdef, which stands for nothing drawn.
+    if (cid && *cid != 0 && !(code && *code == 0)) {
+      ascii.insert(*cid, code && drawn(*code) < 0x80);
+    }
+  }
+  QByteArray column;
+  for (const auto& [cid, width] : *widths) {
+    if (ascii.value(cid, false)) {
+      if (!column.isEmpty() && width != column) {
+        return std::nullopt;  // a proportional face
+      }
+      column = width;
+    }
+  }
+  bool ok = false;
+  const double columnWidth = column.toDouble(&ok);
+  if (!ok || !(columnWidth > 0)) {
+    return std::nullopt;
+  }
+  const QByteArray twoColumns = QByteArray::number(2 * columnWidth);
+  bool changed = false;
+  for (auto& [cid, width] : *widths) {
+    if (ascii.contains(cid) && !ascii.value(cid) && width != twoColumns) {
+      width = twoColumns;
+      changed = true;
+    }
+  }
+  if (!changed) {
+    return std::nullopt;
+  }
+  QByteArray items;
+  for (std::size_t i = 0; i < widths->size(); ++i) {
+    const uint cid = (*widths)[i].first;
+    if (i == 0 || cid != (*widths)[i - 1].first + 1) {
+      items += (i == 0 ? "" : "]\n") + QByteArray::number(cid) + " [";
+    } else {
+      items += ' ';
+    }
+    items += (*widths)[i].second;
+  }
+  items += "]\n";
+  QByteArray text = object;
+  text.replace(open + 4, close - 1 - (open + 4), items);
+  return Replacement{from, end + 7, text};
 }
 
 }  // namespace
@@ -298,28 +494,56 @@ char16_t DrawnCharacter(char16_t mapped) {
   return ideographs.value(mapped, mapped);
 }
 
-QByteArray RepairPdfTextMap(const QByteArray& pdf) { return RepairPdfTextMap(pdf, DrawnCharacter); }
+bool IsReportFace(QByteArrayView baseFont) {
+  static const QByteArray report = [] {
+    QByteArray family = QFontInfo(ReportFont()).family().toLatin1().toLower();
+    family.replace(' ', "");
+    return family;
+  }();
+  return !report.isEmpty() && baseFont.toByteArray().toLower().startsWith(report);
+}
 
-QByteArray RepairPdfTextMap(const QByteArray& pdf, const std::function<char16_t(char16_t)>& drawn) {
+QByteArray RepairPdfTextMap(const QByteArray& pdf) {
+  return RepairPdfTextMap(pdf, DrawnCharacter, IsReportFace);
+}
+
+QByteArray RepairPdfTextMap(const QByteArray& pdf, const std::function<char16_t(char16_t)>& drawn,
+                            const std::function<bool(QByteArrayView)>& onColumns) {
   const std::optional<Xref> xref = ReadXref(pdf);
   if (!xref) {
     return pdf;
   }
   std::vector<Replacement> replacements;
   for (qsizetype at = 0; (at = pdf.indexOf("/ToUnicode ", at)) >= 0 && at < xref->at;) {
+    const qsizetype key = at;
     at += 11;
     const auto id = Digits(pdf, at);
     if (!id || *id <= 0 || *id >= static_cast<qint64>(xref->offsets.size()) ||
         !xref->used[static_cast<std::size_t>(*id)]) {
       return pdf;
     }
-    const auto replacement = RemapObject(pdf, static_cast<int>(*id),
-                                         xref->offsets[static_cast<std::size_t>(*id)], drawn);
+    const qint64 offset = xref->offsets[static_cast<std::size_t>(*id)];
+    const auto replacement = RemapObject(pdf, static_cast<int>(*id), offset, drawn);
     if (!replacement) {
       return pdf;
     }
     if (replacement->text != pdf.mid(replacement->from, replacement->to - replacement->from)) {
       replacements.push_back(*replacement);
+    }
+    const auto font = Type0Around(pdf, key);
+    if (!onColumns || !font || !onColumns(font->baseFont) ||
+        font->descendant >= static_cast<qint64>(xref->offsets.size()) ||
+        !xref->used[static_cast<std::size_t>(font->descendant)]) {
+      continue;
+    }
+    const auto stream = ReadStream(pdf, static_cast<int>(*id), offset);
+    const auto cmap = stream ? ReadCMap(stream->data) : std::nullopt;
+    if (cmap) {
+      if (auto widened = WidenObject(pdf, font->descendant,
+                                     xref->offsets[static_cast<std::size_t>(font->descendant)],
+                                     *cmap, drawn)) {
+        replacements.push_back(std::move(*widened));
+      }
     }
   }
   if (replacements.empty()) {

@@ -198,6 +198,82 @@ void Ground(QPainter& painter, const PaperMap& map, const core::SectionDrawing& 
                    QString::fromStdString(drawing.elevationLabel));
 }
 
+const QColor kWaterColour(0, 90, 200);
+
+// The groundwater: a dash-dot level from the back face into the fill, the
+// water mark ▽ on it and its level beside the mark.
+void Water(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  if (!drawing.water) {
+    return;
+  }
+  const core::DrawingWater& water = *drawing.water;
+  const QPointF from = map(water.fromX, water.d);
+  const double right = map(drawing.maxX, 0).x() + map.Mm(kDrawingMarginsMm.right() - 6);
+  const QPointF to(std::max(right, from.x() + map.Mm(10)), from.y());
+  QPen pen = Pen(map, kThinMm, Qt::DashDotLine);
+  pen.setColor(kWaterColour);
+  painter.setPen(pen);
+  painter.drawLine(from, to);
+
+  // ▽ standing on the level, two short strokes under it.
+  const QPointF tip(to.x() - map.Mm(12), from.y());
+  const double side = map.Mm(1.4);
+  pen.setStyle(Qt::SolidLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolygon(
+      QPolygonF{tip, tip + QPointF(-side, -side * 1.6), tip + QPointF(side, -side * 1.6)});
+  painter.drawLine(tip + QPointF(-side * 0.8, map.Mm(0.8)), tip + QPointF(side * 0.8, map.Mm(0.8)));
+  painter.drawLine(tip + QPointF(-side * 0.4, map.Mm(1.5)), tip + QPointF(side * 0.4, map.Mm(1.5)));
+  painter.setFont(LabelFont());
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const QString label = QString::fromStdString(water.label);
+  painter.drawText(
+      QPointF(tip.x() - metrics.horizontalAdvance(label) - side - map.Mm(1), tip.y() - map.Mm(0.8)),
+      label);
+}
+
+// Qt's angle of `p` seen from `centre`, degrees counter-clockwise from the
+// right on paper.
+double AngleOf(QPointF centre, QPointF p) {
+  return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180 / kPi;
+}
+
+// Each slip circle: the arc under the ground from its entry to its exit, the
+// radii to both ends, the centre marked and labelled.
+void Circles(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  for (const core::DrawingCircle& circle : drawing.circles) {
+    const QPointF centre = map(circle.centre);
+    const double radius = map(circle.centre.x + circle.radius, 0).x() - map(circle.centre.x, 0).x();
+    const QPointF entry = map(circle.entry);
+    const QPointF exit = map(circle.exit);
+    const double start = AngleOf(centre, entry);
+    // The way round from the entry to the exit that passes the circle's bottom.
+    double sweep = std::fmod(AngleOf(centre, exit) - start - 360, 360);  // clockwise, ≤ 0
+    if (std::fmod(start + 90 + 720, 360) > -sweep) {
+      sweep += 360;
+    }
+    const QRectF box(centre - QPointF(radius, radius), centre + QPointF(radius, radius));
+    QPainterPath arc;
+    arc.arcMoveTo(box, start);
+    arc.arcTo(box, start, sweep);
+    const Qt::PenStyle style = circle.dashed ? Qt::DashLine : Qt::SolidLine;
+    painter.setPen(Pen(map, kOutlineMm, style));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(arc);
+    painter.setPen(Pen(map, kThinMm, Qt::DotLine));
+    painter.drawLine(centre, entry);
+    painter.drawLine(centre, exit);
+    painter.setPen(Pen(map, kThinMm));
+    const double arm = map.Mm(1.5);
+    painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+    painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+    painter.setFont(LabelFont());
+    painter.drawText(centre + QPointF(arm + map.Mm(0.5), -map.Mm(0.8)),
+                     QString::fromStdString(circle.label));
+  }
+}
+
 }  // namespace
 
 DrawingPlacement PlaceSectionDrawing(const core::SectionDrawing& drawing, QSizeF areaMm) {
@@ -231,6 +307,8 @@ void PaintSectionDrawing(QPainter& painter, const core::SectionDrawing& drawing,
   painter.setBrush(Qt::NoBrush);
 
   Ground(painter, map, drawing);
+  Water(painter, map, drawing);
+  Circles(painter, map, drawing);
 
   const double bottom = map(0, drawing.maxD).y();
   const double top = map(0, drawing.minD).y();

@@ -27,7 +27,9 @@ DrawingPlacement PlaceSectionDrawing(const core::SectionDrawing& drawing, QSizeF
 // paper (margins included) at `topLeft`, in device units of `devicePerMm`
 // per mm: the wall in grey with its outline, the front ground and the fill
 // surface with soil hatching, β with its arc, the elevation mark at the fill,
-// and the chains B1…B4, b, B3 and H5…H1 with their labels.
+// the groundwater's level with its mark ▽ and label, the slip circles (solid,
+// or dashed for the earthquake's) with their centres, and the chains B1…B4,
+// b, B3 and H5…H1 with their labels.
 void PaintSectionDrawing(QPainter& painter, const core::SectionDrawing& drawing,
                          const DrawingPlacement& placement, QPointF topLeft, double devicePerMm);
 

@@ -155,6 +155,16 @@ QString TextProblem(const Error& error) {
                        .arg(core::kCaseFormatVersion)
                  : QStringLiteral("“version” 应为 %1，却是").arg(core::kCaseFormatVersion) +
                        FoundText(error);
+    case Error::Kind::kNotAText:
+      return QStringLiteral("%1 组的字段 %2 应为文本，却是").arg(ToQString(error.group), name) +
+             FoundText(error);
+    case Error::Kind::kTextTooLong:
+      return QStringLiteral("%1 组的字段 %2 超过 %3 个字符")
+          .arg(ToQString(error.group), name)
+          .arg(core::kMaxProjectTextCharacters);
+    case Error::Kind::kTextNotOneLine:
+      return QStringLiteral("%1 组的字段 %2 含有换行、制表符等控制字符，应为一行文本")
+          .arg(ToQString(error.group), name);
     case Error::Kind::kCannotOpen:
     case Error::Kind::kNotRegularFile:
     case Error::Kind::kTooLarge:
