@@ -40,7 +40,9 @@ void BM_ExplorerCurveWithStretchesAndSolve(benchmark::State& bench) {
 BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
 
 // A 120 × 120 design map on one thread (the dialog splits it into bands of
-// rows over the cores).
+// rows over the cores). Argument 0 the report's method, 1 the standard check,
+// 2 the standard check in an earthquake of intensity 8 with fak given, on a
+// fill at 5° of φ 20° to which the earthquake situation applies.
 void BM_DesignMap120(benchmark::State& bench) {
   MapPlan plan;
   plan.xField = FindDesignField("B3");
@@ -48,14 +50,22 @@ void BM_DesignMap120(benchmark::State& bench) {
   plan.yField = FindDesignField("H4");
   plan.y = {1900, 5700};
   plan.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
-  const DesignCase base;
+  DesignCase base;
+  if (bench.range(0) == 2) {
+    base.wallSection.beta = 5;
+    base.fillSoil.psi = 20;
+    base.standardCheck.seismicIntensity = 8;
+    base.standardCheck.fak = 180;
+  }
   for (auto _ : bench) {
     std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
     benchmark::DoNotOptimize(cells.data());
   }
   bench.SetItemsProcessed(bench.iterations() * 120 * 120);
-  bench.SetLabel(plan.method == CheckMethod::kReport ? "report" : "standard");
+  bench.SetLabel(bench.range(0) == 0   ? "report"
+                 : bench.range(0) == 1 ? "standard"
+                                       : "standard, intensity 8, fak 180");
 }
-BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
