@@ -9,6 +9,7 @@
 
 #include "core/design_case.h"
 #include "gui/explorer/curve_page.h"
+#include "gui/explorer/design_map_view.h"
 #include "gui/explorer/explorer_chart.h"
 #include "gui/explorer/explorer_dialog.h"
 #include "gui/explorer/map_page.h"
