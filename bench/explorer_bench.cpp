@@ -41,8 +41,10 @@ BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
 
 // A 120 × 120 design map on one thread (the dialog splits it into bands of
 // rows over the cores). Argument 0 the report's method, 1 the standard check,
-// 2 the standard check in an earthquake of intensity 8 with fak given, on a
-// fill at 5° of φ 20° to which the earthquake situation applies.
+// 2 the standard check of the defaults in an earthquake of intensity 8 with
+// fak given (their fill at 15° is too steep for the seismic angle: the
+// earthquake situation does not apply), 3 the same on a fill at 5° of φ 20°,
+// to which it applies.
 void BM_DesignMap120(benchmark::State& bench) {
   MapPlan plan;
   plan.xField = FindDesignField("B3");
@@ -51,21 +53,23 @@ void BM_DesignMap120(benchmark::State& bench) {
   plan.y = {1900, 5700};
   plan.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
   DesignCase base;
-  if (bench.range(0) == 2) {
-    base.wallSection.beta = 5;
-    base.fillSoil.psi = 20;
+  if (bench.range(0) >= 2) {
     base.standardCheck.seismicIntensity = 8;
     base.standardCheck.fak = 180;
+  }
+  if (bench.range(0) == 3) {
+    base.wallSection.beta = 5;
+    base.fillSoil.psi = 20;
   }
   for (auto _ : bench) {
     std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
     benchmark::DoNotOptimize(cells.data());
   }
   bench.SetItemsProcessed(bench.iterations() * 120 * 120);
-  bench.SetLabel(bench.range(0) == 0   ? "report"
-                 : bench.range(0) == 1 ? "standard"
-                                       : "standard, intensity 8, fak 180");
+  const char* const labels[] = {"report", "standard", "standard, intensity 8, fak 180",
+                                "standard, intensity 8 applies, fak 180"};
+  bench.SetLabel(labels[bench.range(0)]);
 }
-BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
