@@ -47,6 +47,7 @@ CheckFigures StandardFigures(const DesignCase& designCase) {
                       (check.bearingOk && (!seismic || !seismic->applicable || seismic->bearingOk));
   figures.seismicOk = !seismic || (seismic->applicable && seismic->overturningOk &&
                                    seismic->slidingOk && seismic->liftedOk);
+  figures.wallBodyOk = !check.body || check.body->AllPass();
   return figures;
 }
 

@@ -236,6 +236,9 @@ CaseOutcome StandardOutcome(const StandardCheck& s) {
                      s.seismic->liftedOk)) {
     return CaseOutcome::kSeismic;
   }
+  if (s.body && !s.body->AllPass()) {
+    return CaseOutcome::kWallBody;
+  }
   return CaseOutcome::kPasses;
 }
 
@@ -262,6 +265,8 @@ TEST(StandardOutcome, EverySituationDecides) {
   defaults8.standardCheck.fak = 180;
   DesignCase weakGround;
   weakGround.standardCheck.fak = 80;
+  DesignCase weakConcrete;  // 0.01 MPa: the body cannot carry its own weight
+  weakConcrete.standardCheck.fc = 0.01;
   const Row rows[] = {
       {"static only, passes", DesignCase{}, CaseOutcome::kPasses},
       {"intensity 8 on the defaults: the fill too steep for the seismic angle", defaults8,
@@ -271,6 +276,7 @@ TEST(StandardOutcome, EverySituationDecides) {
       {"fak 87: bearing fails only against faE", SeismicBase(9, 0.3, 87), CaseOutcome::kBearing},
       {"fak 80: the static bearing fails", weakGround, CaseOutcome::kBearing},
       {"bearing decides before the earthquake", SeismicBase(9, 0.2, 80), CaseOutcome::kBearing},
+      {"the wall body crushes, the rest holds", weakConcrete, CaseOutcome::kWallBody},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
