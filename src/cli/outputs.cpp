@@ -296,6 +296,53 @@ void AppendSeismic(std::string& out, const core::StandardSeismic& seismic, bool 
   out += "}}";
 }
 
+// `,"body":{"ok":...,"base":{...},"toe_step":{...}}`: each section cut by
+// its plane with its values and its checks (true, false; a check that does
+// not apply to the section left out, one without a verdict false), or why it
+// was skipped.
+void AppendBody(std::string& out, const core::StandardBody& body) {
+  out += ",\"body\":{\"ok\":";
+  AppendBool(out, body.AllPass());
+  for (const core::StandardBodySectionField& field : core::StandardBodySections()) {
+    const core::StandardBodySection& section = body.*field.member;
+    out += ",\"";
+    out += field.name;
+    out += "\":{\"cut\":";
+    AppendBool(out, section.cut);
+    if (!section.cut) {
+      out += ",\"skipped\":";
+      AppendJsonString(out, section.skipped);
+      out += '}';
+      continue;
+    }
+    const core::WallBodyCheck& check = section.check;
+    out += ",\"applicable\":";
+    AppendBool(out, check.applicable);
+    if (!check.applicable) {
+      out += ",\"reason\":";
+      AppendJsonString(out, check.reason);
+    }
+    out += ",\"level\":";
+    AppendJsonNumber(out, section.level);
+    AppendPartMembers(out, check, core::StandardBodyFields());
+    out += ",\"checks\":{";
+    bool first = true;
+    for (const core::StandardBodyVerdict& verdict : core::StandardBodyVerdictFields()) {
+      const core::BodyVerdict value = check.*verdict.member;
+      if (value == core::BodyVerdict::kNotChecked) {
+        continue;
+      }
+      out += first ? "\"" : ",\"";
+      first = false;
+      out += verdict.name;
+      out += "\":";
+      AppendBool(out, value == core::BodyVerdict::kPass);
+    }
+    out += "}}";
+  }
+  out += '}';
+}
+
 }  // namespace
 
 void AppendStandardMember(std::string& out, const core::StandardCheck& standard) {
@@ -334,6 +381,9 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
   }
   if (standard.bearing) {
     AppendPart(out, "bearing", *standard.bearing, core::StandardBearingFields());
+  }
+  if (standard.body) {
+    AppendBody(out, *standard.body);
   }
   out += ",\"notes\":[";
   for (std::size_t i = 0; i < standard.notes.size(); ++i) {
@@ -376,6 +426,10 @@ char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCh
       if (seismic != nullptr) {
         at = PutNumber(at, end, seismic->*value);
       }
+    }
+    *at++ = ',';
+    if (standard->body) {
+      *at++ = standard->body->AllPass() ? '1' : '0';
     }
   }
   return at;

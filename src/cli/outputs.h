@@ -59,14 +59,16 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
 inline constexpr std::string_view kResultColumns =
     "Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity";
 // std_ok is every check of every situation; the earthquake's Kt and Ks follow,
-// empty where no earthquake is asked for or it does not apply.
+// empty where no earthquake is asked for or it does not apply; then whether
+// the wall body holds (its sections' strength), empty where the check does
+// not apply.
 inline constexpr std::string_view kStandardColumns =
-    "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E";
+    "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok";
 
 // The cells under kResultColumns, and with `standard` those under
 // kStandardColumns (empty cells but std_ok when the standard check does not
 // apply), comma-separated, no line end. Writes at most kResultCellsBytes.
-inline constexpr std::size_t kResultCellsBytes = 12 * 26 + 10;
+inline constexpr std::size_t kResultCellsBytes = 12 * 26 + 12;
 char* PutResultCells(char* at, const core::CalcValues& values, const core::StandardCheck* standard);
 
 // The header and the rows of a sweep over `base`, the last range varying

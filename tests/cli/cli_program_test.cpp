@@ -683,7 +683,8 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
   // The parts a case asks for, in this order.
   for (const auto& [name, present] : {std::pair{"water", check.water.has_value()},
                                       std::pair{"seismic", check.seismic.has_value()},
-                                      std::pair{"bearing", check.bearing.has_value()}}) {
+                                      std::pair{"bearing", check.bearing.has_value()},
+                                      std::pair{"body", check.body.has_value()}}) {
     if (present) {
       expectedKeys.emplace_back(name);
     }
@@ -757,7 +758,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0],
             "B3,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,"
-            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E");
+            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok");
   DesignCase last;
   last.fillSoil.c = 0;
   last.wallSection.B3 = 1200;
@@ -767,7 +768,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   for (std::string cell; std::getline(row, cell, ',');) {
     cells.push_back(cell);
   }
-  cells.resize(16);
+  cells.resize(17);
   const auto number = [](const std::string& cell) {
     double value = 0;
     std::from_chars(cell.data(), cell.data() + cell.size(), value);
@@ -782,6 +783,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   }
   EXPECT_EQ(cells[13], check.AllPass() ? "1" : "0");
   EXPECT_EQ(cells[14] + cells[15], "");  // no earthquake asked for
+  EXPECT_EQ(cells[16], check.body ? (check.body->AllPass() ? "1" : "0") : "");
 
   // With an earthquake, its Kt and Ks follow std_ok.
   const CliRun seismic = RunCli({"sweep", "--vary", "seismicIntensity=7:8:1", "--standard", "--set",
@@ -800,7 +802,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   for (std::string cell; std::getline(eightRow, cell, ',');) {
     cells.push_back(cell);
   }
-  ASSERT_EQ(cells.size(), 16u);
+  ASSERT_EQ(cells.size(), 17u);
   EXPECT_EQ(cells[13], eightCheck.AllPass() ? "1" : "0");
   EXPECT_EQ(number(cells[14]), eightCheck.seismic->Kt);
   EXPECT_EQ(number(cells[15]), eightCheck.seismic->Ks);
