@@ -40,7 +40,11 @@ void BM_ExplorerCurveWithStretchesAndSolve(benchmark::State& bench) {
 BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
 
 // A 120 × 120 design map on one thread (the dialog splits it into bands of
-// rows over the cores).
+// rows over the cores). Argument 0 the report's method, 1 the standard check,
+// 2 the standard check of the defaults in an earthquake of intensity 8 with
+// fak given (their fill at 15° is too steep for the seismic angle: the
+// earthquake situation does not apply), 3 the same on a fill at 5° of φ 20°,
+// to which it applies.
 void BM_DesignMap120(benchmark::State& bench) {
   MapPlan plan;
   plan.xField = FindDesignField("B3");
@@ -48,14 +52,24 @@ void BM_DesignMap120(benchmark::State& bench) {
   plan.yField = FindDesignField("H4");
   plan.y = {1900, 5700};
   plan.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
-  const DesignCase base;
+  DesignCase base;
+  if (bench.range(0) >= 2) {
+    base.standardCheck.seismicIntensity = 8;
+    base.standardCheck.fak = 180;
+  }
+  if (bench.range(0) == 3) {
+    base.wallSection.beta = 5;
+    base.fillSoil.psi = 20;
+  }
   for (auto _ : bench) {
     std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
     benchmark::DoNotOptimize(cells.data());
   }
   bench.SetItemsProcessed(bench.iterations() * 120 * 120);
-  bench.SetLabel(plan.method == CheckMethod::kReport ? "report" : "standard");
+  const char* const labels[] = {"report", "standard", "standard, intensity 8, fak 180",
+                                "standard, intensity 8 applies, fak 180"};
+  bench.SetLabel(labels[bench.range(0)]);
 }
-BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,8 @@ using namespace wallcheck::core;
 
 // The standard check of the defaults, values only, as a sweep or the solver
 // computes it per case; the defaults have cohesion, so the point of action
-// is integrated.
+// is integrated, for the whole back and again for the back above the toe
+// step, whose section the wall-body check takes with the base plane.
 void BM_StandardCheckValues(benchmark::State& bench) {
   DesignCase input;
   for (auto _ : bench) {
@@ -18,6 +19,19 @@ void BM_StandardCheckValues(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_StandardCheckValues);
+
+// The same for each wall material: plain concrete (0, the defaults' own) and
+// stone masonry (1), whose sections also take φ's formulas and the shear.
+void BM_StandardCheckWithBodyValues(benchmark::State& bench) {
+  DesignCase input;
+  input.standardCheck.wallMaterial = static_cast<double>(bench.range(0));
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(input);
+    StandardCheck check = CheckStandard(input);
+    benchmark::DoNotOptimize(check);
+  }
+}
+BENCHMARK(BM_StandardCheckWithBodyValues)->ArgName("masonry")->Arg(0)->Arg(1);
 
 // The same with its step-by-step text.
 void BM_StandardCheckText(benchmark::State& bench) {

@@ -1,10 +1,15 @@
 // The yardstick of the desktop program's start-up: a bare Qt 6 Widgets
-// dialog, shown and painted once. The process ends at its first paint, as
-// wallcheck_first_paint ends at the desktop program's.
+// dialog as any program has one, a line of text and a button in the
+// application's default face, shown and painted once. The process ends at
+// the dialog's first paint, as wallcheck_first_paint ends at the desktop
+// program's.
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +34,9 @@ int main(int argc, char** argv) {
   app.installEventFilter(&end);
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("dialog"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("A gravity retaining wall."), &dialog));
+  layout->addWidget(new QPushButton(QStringLiteral("OK"), &dialog));
   dialog.resize(640, 480);
   dialog.show();
   return app.exec();

@@ -5,9 +5,11 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdint>
 
 #include "core/design_case.h"
 #include "gui/explorer/curve_page.h"
+#include "gui/explorer/design_map_view.h"
 #include "gui/explorer/explorer_chart.h"
 #include "gui/explorer/explorer_dialog.h"
 #include "gui/explorer/map_page.h"
@@ -59,7 +61,7 @@ void BM_ExplorerSliderStep(benchmark::State& bench) {
   PaintCounter chartPaints(dialog.curvePage()->chart());
   int position = slider->value();
   for (auto _ : bench) {
-    position = (position + 7) % (CurvePage::kSliderSteps + 1);
+    position = (position + 7) % (slider->maximum() + 1);
     slider->setValue(position);
     QCoreApplication::processEvents();
   }
@@ -85,15 +87,48 @@ void BM_ExplorerRangeChange(benchmark::State& bench) {
 }
 BENCHMARK(BM_ExplorerRangeChange)->Unit(benchmark::kMillisecond);
 
+// The case a map benchmark starts from: 0 the defaults under the report's
+// method, 1 under the standard check, 2 the standard check of the defaults in
+// an earthquake of intensity 8 with fak given (the fill too steep for the
+// seismic angle: the earthquake does not apply, every cell fails it), 3 the
+// same on a fill at 5° of φ 20°, to which it applies, the whole check
+// computed in every cell.
+DesignCase MapCase(std::int64_t which) {
+  DesignCase c;
+  if (which >= 2) {
+    c.standardCheck.seismicIntensity = 8;
+    c.standardCheck.fak = 180;
+  }
+  if (which == 3) {
+    c.wallSection.beta = 5;
+    c.fillSoil.psi = 20;
+  }
+  return c;
+}
+
+const char* MapLabel(std::int64_t which) {
+  switch (which) {
+    case 0:
+      return "report";
+    case 1:
+      return "standard";
+    case 2:
+      return "standard, intensity 8, fak 180";
+    default:
+      return "standard, intensity 8 applies, fak 180";
+  }
+}
+
 // A 120 × 120 map for a changed pair of fields, from the request to the
 // painted map: bands of rows on the thread pool, the user-interface thread
 // free meanwhile.
 void BM_DesignMapRequestToPainted(benchmark::State& bench) {
-  ExplorerDialog dialog{DesignCase{}};
+  ExplorerDialog dialog{MapCase(bench.range(0))};
   dialog.tabs()->setCurrentIndex(1);
   Settle(dialog);
   MapPage* page = dialog.mapPage();
   page->SelectMethod(bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard);
+  PaintCounter mapPaints(page->view());
   WaitForMap(page);
   bool crest = false;
   for (auto _ : bench) {
@@ -101,9 +136,17 @@ void BM_DesignMapRequestToPainted(benchmark::State& bench) {
     page->SelectFields(crest ? "B3" : "B1", "H4");
     WaitForMap(page);
   }
-  bench.SetLabel(bench.range(0) == 0 ? "report" : "standard");
+  bench.SetLabel(MapLabel(bench.range(0)));
+  bench.counters["map paints/map"] =
+      static_cast<double>(mapPaints.count) / static_cast<double>(bench.iterations());
 }
-BENCHMARK(BM_DesignMapRequestToPainted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignMapRequestToPainted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

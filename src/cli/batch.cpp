@@ -116,8 +116,8 @@ void AppendErrorLine(std::string& out, std::size_t number, const std::string& er
                      const BatchOptions& options) {
   if (options.csv) {
     AppendLineNumber(out, number);
-    // Empty result cells: 9 columns, and 4 more with the standard check.
-    out.append(options.standard ? 14 : 10, ',');
+    // Empty result cells: 9 columns, and 7 more with the standard check.
+    out.append(options.standard ? 17 : 10, ',');
     AppendCsvText(out, error);
   } else {
     out += "{\"line\":";

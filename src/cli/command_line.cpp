@@ -17,6 +17,7 @@ constexpr unsigned kCheck = Bit(Command::kCheck);
 constexpr unsigned kSweep = Bit(Command::kSweep);
 constexpr unsigned kBatch = Bit(Command::kBatch);
 constexpr unsigned kSolve = Bit(Command::kSolve);
+constexpr unsigned kSlope = Bit(Command::kSlope);
 constexpr unsigned kEvery = kCheck | kSweep | kBatch | kSolve;
 
 struct OptionRule {
@@ -28,7 +29,7 @@ struct OptionRule {
 constexpr OptionRule kOptions[] = {
     {"--case", true, kEvery},
     {"--set", true, kEvery},
-    {"--format", true, kCheck | kBatch | kSolve},
+    {"--format", true, kCheck | kBatch | kSolve | kSlope},
     {"--encoding", true, kCheck},
     {"--sketch", true, kCheck},
     {"--panel", true, kCheck},
@@ -37,6 +38,7 @@ constexpr OptionRule kOptions[] = {
     {"--no-standard", false, kBatch},
     {"--for", true, kSolve},
     {"--range", true, kSolve},
+    {"--model", true, kSlope},
 };
 
 struct CommandWord {
@@ -48,6 +50,7 @@ constexpr CommandWord kCommandWords[] = {
     {"sweep", Command::kSweep},
     {"batch", Command::kBatch},
     {"solve", Command::kSolve},
+    {"slope", Command::kSlope},
 };
 
 std::optional<Command> FindCommand(std::string_view word) {
@@ -202,6 +205,8 @@ std::optional<std::string> ApplyOption(std::string_view name, std::string_view v
     return SetOnce(name, line.solveFor, value);
   } else if (name == "--range") {
     return SetOnce(name, line.solveRange, value);
+  } else if (name == "--model") {
+    return SetOnce(name, line.slopeModel, value);
   }
   return std::nullopt;
 }
@@ -232,6 +237,11 @@ std::optional<std::string> CheckCombination(const CommandLine& line) {
       if (!line.solveFor || !line.solveRange) {
         return std::string("solve: ") + (line.solveFor ? "--range" : "--for") + " is required" +
                SeeHelp();
+      }
+      break;
+    case Command::kSlope:
+      if (!line.slopeModel) {
+        return "slope: --model is required" + SeeHelp();
       }
       break;
     case Command::kHelp:
@@ -332,11 +342,13 @@ std::string HelpText() {
       "  or:  wallcheck-cli sweep --vary NAME=FROM:TO:STEP... [OPTION]...\n"
       "  or:  wallcheck-cli batch [FILE] [OPTION]...\n"
       "  or:  wallcheck-cli solve --for NAME --range FROM:TO [OPTION]...\n"
+      "  or:  wallcheck-cli slope --model FILE [--format text|json]\n"
       "Checks a gravity retaining wall: the report of the desktop program, its values\n"
       "as JSON, the GB 50007-2011 standard check, CSV sweeps over ranges of the\n"
       "input, batches of cases as JSON Lines, and the smallest passing value of one\n"
-      "field. Every command starts from the built-in defaults, applies the case file,\n"
-      "then every --set in the order given.\n"
+      "field; and, on its own, the critical slip circle of a slope. Every command\n"
+      "but slope starts from the built-in defaults, applies the case file, then\n"
+      "every --set in the order given.\n"
       "\n"
       "Options:\n"
       "  --case FILE          JSON case file applied to the defaults; - reads standard\n"
@@ -362,7 +374,9 @@ std::string HelpText() {
       "                       repeatable, the last one turning fastest; at most\n"
       "                       10000000 rows\n"
       "    --standard         add the standard check's std_Kt, std_Ks, std_e/B\n"
-      "                       (|e|/B) and std_ok\n"
+      "                       (|e|/B), std_ok (every check of every situation)\n"
+      "                       the earthquake's std_Kt_E, std_Ks_E and std_body_ok\n"
+      "                       (the wall body's strength)\n"
       "  batch                JSON Lines from FILE (standard input when FILE is - or\n"
       "                       left out), one case per line, flat or grouped, applied\n"
       "                       over the defaults, --case and --set. One line out per\n"
@@ -374,16 +388,26 @@ std::string HelpText() {
       "                       standard check's and error\n"
       "    --no-standard      leave the standard check out\n"
       "  solve                the smallest value of one field in a range at which all\n"
-      "                       three checks pass, found by a scan of 1000 steps and\n"
+      "                       checks pass, found by a scan of 1000 steps and\n"
       "                       bisection to 1e-6 of the range; says so when the checks\n"
       "                       pass and fail more than once across the range\n"
       "    --for NAME         the field to solve for\n"
       "    --range FROM:TO    the range, in either order\n"
-      "    --standard         the standard check's three checks, not the report's\n"
+      "    --standard         every check of the standard check's situations, not\n"
+      "                       the report's three\n"
       "    --format text|json\n"
       "                       text (default), or the json of the passing case with a\n"
       "                       \"solve\" object\n"
-      "Every command takes --case and --set as well.\n"
+      "  slope                the slip circle of least safety factor of a slope model,\n"
+      "                       by simplified Bishop: F, the circle, where it enters\n"
+      "                       and leaves the ground, the circles tried\n"
+      "    --model FILE       the slope model, JSON: {\"format\": \"wallcheck-slope\",\n"
+      "                       \"version\": 1, \"surface\": [[x, y], ...], \"layers\":\n"
+      "                       [{\"c\": .., \"phi\": .., \"gamma\": .., \"bottom\":\n"
+      "                       [[x, y], ...]}, ...], \"water\": [[x, y], ...], ...};\n"
+      "                       - reads standard input\n"
+      "    --format text|json text (default) or json\n"
+      "Every command but slope takes --case and --set as well.\n"
       "\n"
       "Fields (NAME):\n";
   AppendFieldList(text);
@@ -397,7 +421,7 @@ std::string HelpText() {
       "     half-written\n"
       "  2  bad input: one line on standard error; nothing is written\n"
       "     (a batch: some lines were bad; the others were written)\n"
-      "  3  solve: no value in the range passes\n";
+      "  3  solve: no value in the range passes; slope: no slip circle found\n";
   return text;
 }
 

@@ -15,6 +15,7 @@ enum class Command {
   kSweep,
   kBatch,
   kSolve,
+  kSlope,
   kHelp,
   kVersion,
 };
@@ -37,6 +38,7 @@ struct CommandLine {
   std::optional<std::string> batchInput;  // batch: FILE, "-" or none for standard input
   std::optional<std::string> solveFor;    // solve: NAME
   std::optional<std::string> solveRange;  // solve: FROM:TO
+  std::optional<std::string> slopeModel;  // slope: FILE, "-" is standard input
 };
 
 // Reads the arguments after the program name. Options take their value as

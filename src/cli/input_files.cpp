@@ -48,6 +48,18 @@ std::optional<core::CaseFileError> LoadCaseInput(const std::string& name,
   return core::ParseCaseFile(bytes, designCase);
 }
 
+std::optional<std::string> LoadSlopeModelInput(const std::string& name, core::SlopeModel& model) {
+  std::string bytes;
+  if (auto error = name == "-" ? core::ReadCaseStream(STDIN_FILENO, bytes)
+                               : core::ReadCaseFileBytes(name, bytes)) {
+    return "--model: " + core::CaseFileErrorText(*error, InputName(name));
+  }
+  if (auto error = core::ReadSlopeModelFile(bytes, model)) {
+    return "--model " + InputName(name) + ": " + *error;
+  }
+  return std::nullopt;
+}
+
 std::string CaseInputMessage(const std::string& name, const core::CaseFileError& error) {
   const std::string text = core::CaseFileErrorText(error, InputName(name));
   if (!error.AboutTheFile()) {

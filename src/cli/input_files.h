@@ -5,6 +5,7 @@
 
 #include "core/case_file.h"
 #include "core/design_case.h"
+#include "core/slope_model.h"
 
 namespace wallcheck::cli {
 
@@ -23,6 +24,12 @@ void CloseInput(int fd);
 // is anything else. "-" reads standard input, which may be a pipe.
 [[nodiscard]] std::optional<core::CaseFileError> LoadCaseInput(const std::string& name,
                                                                core::DesignCase& designCase);
+
+// The slope model file `name` ("-": standard input), read by the same policy
+// as a case file and then as a slope model. The error is the whole message:
+// "--model: cannot open NAME: ...", "--model NAME: line 3, column 8: ...".
+[[nodiscard]] std::optional<std::string> LoadSlopeModelInput(const std::string& name,
+                                                             core::SlopeModel& model);
 
 // The message of `--case NAME` refused: "--case: cannot open NAME: ..." for
 // the file, "--case NAME: line 3, column 8: ..." for its text.

@@ -30,6 +30,7 @@
 #include "core/case_file.h"
 #include "core/quoted_text.h"
 #include "core/section_sketch.h"
+#include "core/slip_circle.h"
 #include "core/solve.h"
 #include "core/standard_check.h"
 #include "core/wall_state.h"
@@ -251,6 +252,22 @@ int RunSolve(const CommandLine& line) {
   return 0;
 }
 
+// The critical slip circle of a slope model, alone: no design case.
+int RunSlope(const CommandLine& line) {
+  core::SlopeModel model;
+  if (auto error = LoadSlopeModelInput(*line.slopeModel, model)) {
+    return Refuse(*error);
+  }
+  const core::SlipSearchResult result = core::SearchCriticalCircle(model);
+  if (!result.found) {
+    PrintError(
+        "slope: no slip circle through the ground surface of this model holds a sliding "
+        "mass with a safety factor");
+    return kExitNoPassingValue;
+  }
+  return PrintAll(line.format == "json" ? SlopeJson(result) : SlopeText(result));
+}
+
 int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   CommandLine line;
@@ -268,6 +285,8 @@ int Run(int argc, char** argv) {
       return RunBatch(line);
     case Command::kSolve:
       return RunSolve(line);
+    case Command::kSlope:
+      return RunSlope(line);
     case Command::kCheck:
       break;
   }

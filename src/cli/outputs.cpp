@@ -30,20 +30,13 @@ char* PutNumber(char* at, char* end, double value) {
 
 using Json = nlohmann::ordered_json;
 
+// The "standard" object as the batch writes it, for the json of one case:
+// one definition of what it holds.
 Json StandardJson(const core::StandardCheck& standard) {
-  Json object = Json::object();
-  object["applicable"] = standard.applicable;
-  if (!standard.applicable) {
-    object["reason"] = standard.reason;
-  }
-  for (const core::StandardValueField& field : core::StandardValueFields()) {
-    object[std::string(field.name)] = standard.*field.member;  // dumped as null when not finite
-  }
-  object["checks"] = {{"overturning", standard.overturningOk},
-                      {"sliding", standard.slidingOk},
-                      {"eccentricity", standard.eccentricityOk}};
-  object["notes"] = standard.notes;
-  return object;
+  std::string text = "{";
+  AppendStandardMember(text, standard);
+  text += '}';
+  return Json::parse(text).at("standard");
 }
 
 Json CaseJson(const core::DesignCase& designCase, const core::CalcValues& values,
@@ -249,9 +242,112 @@ void AppendValuesMembers(std::string& out, const core::CalcValues& values) {
   AppendChecks(out, values.overturningOk, values.slidingOk, values.eccentricityOk);
 }
 
+namespace {
+
+void AppendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+// `,"name":value` for each value of a part of the check, in its table's
+// order.
+template <typename Part>
+void AppendPartMembers(std::string& out, const Part& part,
+                       std::span<const core::StandardPartField<Part>> fields) {
+  for (const core::StandardPartField<Part>& field : fields) {
+    out += ",\"";
+    out += field.name;
+    out += "\":";
+    AppendJsonNumber(out, part.*field.member);
+  }
+}
+
+// `,"name":{...}` of a part whose object holds its values only.
+template <typename Part>
+void AppendPart(std::string& out, std::string_view name, const Part& part,
+                std::span<const core::StandardPartField<Part>> fields) {
+  std::string members;
+  AppendPartMembers(members, part, fields);
+  members[0] = '{';  // the first member needs no comma
+  out += ",\"";
+  out += name;
+  out += "\":";
+  out += members;
+  out += '}';
+}
+
+void AppendSeismic(std::string& out, const core::StandardSeismic& seismic, bool withBearing) {
+  out += ",\"seismic\":{\"applicable\":";
+  AppendBool(out, seismic.applicable);
+  if (!seismic.applicable) {
+    out += ",\"reason\":";
+    AppendJsonString(out, seismic.reason);
+  }
+  AppendPartMembers(out, seismic, core::StandardSeismicFields());
+  out += ",\"checks\":{";
+  bool first = true;
+  for (const auto& verdict : core::StandardSeismicVerdictFields()) {
+    if (verdict.needsBearing && !withBearing) {
+      continue;
+    }
+    out += first ? "\"" : ",\"";
+    first = false;
+    out += verdict.name;
+    out += "\":";
+    AppendBool(out, seismic.*verdict.member);
+  }
+  out += "}}";
+}
+
+// `,"body":{"ok":...,"base":{...},"toe_step":{...}}`: each section cut by
+// its plane with its values and its checks (true, false; a check that does
+// not apply to the section left out, one without a verdict false), or why it
+// was skipped.
+void AppendBody(std::string& out, const core::StandardBody& body) {
+  out += ",\"body\":{\"ok\":";
+  AppendBool(out, body.AllPass());
+  for (const core::StandardBodySectionField& field : core::StandardBodySections()) {
+    const core::StandardBodySection& section = body.*field.member;
+    out += ",\"";
+    out += field.name;
+    out += "\":{\"cut\":";
+    AppendBool(out, section.cut);
+    if (!section.cut) {
+      out += ",\"skipped\":";
+      AppendJsonString(out, section.skipped);
+      out += '}';
+      continue;
+    }
+    const core::WallBodyCheck& check = section.check;
+    out += ",\"applicable\":";
+    AppendBool(out, check.applicable);
+    if (!check.applicable) {
+      out += ",\"reason\":";
+      AppendJsonString(out, check.reason);
+    }
+    out += ",\"level\":";
+    AppendJsonNumber(out, section.level);
+    AppendPartMembers(out, check, core::StandardBodyFields());
+    out += ",\"checks\":{";
+    bool first = true;
+    for (const core::StandardBodyVerdict& verdict : core::StandardBodyVerdictFields()) {
+      const core::BodyVerdict value = check.*verdict.member;
+      if (value == core::BodyVerdict::kNotChecked) {
+        continue;
+      }
+      out += first ? "\"" : ",\"";
+      first = false;
+      out += verdict.name;
+      out += "\":";
+      AppendBool(out, value == core::BodyVerdict::kPass);
+    }
+    out += "}}";
+  }
+  out += '}';
+}
+
+}  // namespace
+
 void AppendStandardMember(std::string& out, const core::StandardCheck& standard) {
   out += "\"standard\":{\"applicable\":";
-  out += standard.applicable ? "true" : "false";
+  AppendBool(out, standard.applicable);
   if (!standard.applicable) {
     out += ",\"reason\":";
     AppendJsonString(out, standard.reason);
@@ -264,6 +360,31 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
   }
   out += ",\"checks\":";
   AppendChecks(out, standard.overturningOk, standard.slidingOk, standard.eccentricityOk);
+  const bool withBearing = standard.bearing.has_value();
+  if (withBearing) {
+    out.pop_back();  // the bearing verdict joins the three, when fak is given
+    out += ",\"";
+    out += core::StandardBearingVerdict().name;
+    out += "\":";
+    AppendBool(out, standard.*core::StandardBearingVerdict().member);
+    out += '}';
+  }
+  out += ",\"ok\":";
+  AppendBool(out, standard.AllPass());
+  // The parts a case asks for: the water apart, the earthquake, the bearing
+  // capacity; absent when not asked for.
+  if (standard.water) {
+    AppendPart(out, "water", *standard.water, core::StandardWaterFields());
+  }
+  if (standard.seismic) {
+    AppendSeismic(out, *standard.seismic, withBearing);
+  }
+  if (standard.bearing) {
+    AppendPart(out, "bearing", *standard.bearing, core::StandardBearingFields());
+  }
+  if (standard.body) {
+    AppendBody(out, *standard.body);
+  }
   out += ",\"notes\":[";
   for (std::size_t i = 0; i < standard.notes.size(); ++i) {
     if (i > 0) {
@@ -297,6 +418,19 @@ char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCh
     }
     *at++ = ',';
     *at++ = standard->AllPass() ? '1' : '0';
+    const core::StandardSeismic* seismic =
+        standard->seismic && standard->seismic->applicable ? &*standard->seismic : nullptr;
+    for (const double core::StandardSeismic::*value :
+         {&core::StandardSeismic::Kt, &core::StandardSeismic::Ks}) {
+      *at++ = ',';
+      if (seismic != nullptr) {
+        at = PutNumber(at, end, seismic->*value);
+      }
+    }
+    *at++ = ',';
+    if (standard->body) {
+      *at++ = standard->body->AllPass() ? '1' : '0';
+    }
   }
   return at;
 }
@@ -413,6 +547,29 @@ std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out
   converted.resize(converted.size() - toLeft);
   out = std::move(converted);
   return std::nullopt;
+}
+
+// Numbers in full, as every json number.
+std::string SlopeJson(const core::SlipSearchResult& result) {
+  const Json json = {
+      {"F", result.F},
+      {"circle", {{"xc", result.circle.xc}, {"yc", result.circle.yc}, {"R", result.circle.R}}},
+      {"entry", {result.entry.x, result.entry.y}},
+      {"exit", {result.exit.x, result.exit.y}},
+      {"circles", result.circles}};
+  return Dump(json);
+}
+
+// Three decimals cut off, as every number the check prints to be read.
+std::string SlopeText(const core::SlipSearchResult& result) {
+  const auto point = [](const core::Point& p) {
+    return "(" + core::ValueText(p.x) + ", " + core::ValueText(p.y) + ")";
+  };
+  return "F = " + core::ValueText(result.F) + " (simplified Bishop)\n" + "circle: centre " +
+         point({result.circle.xc, result.circle.yc}) + ", radius " +
+         core::ValueText(result.circle.R) + "\n" + "enters the ground at " + point(result.entry) +
+         ", leaves it at " + point(result.exit) + "\n" + std::to_string(result.circles) +
+         " circles tried\n";
 }
 
 }  // namespace wallcheck::cli

@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "core/calc_values.h"
 #include "core/design_case.h"
+#include "core/slip_circle.h"
 #include "core/solve.h"
 #include "core/standard_check.h"
 
@@ -57,12 +58,17 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
 // The CSV columns of one case's results, after the columns that name the case.
 inline constexpr std::string_view kResultColumns =
     "Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity";
-inline constexpr std::string_view kStandardColumns = "std_Kt,std_Ks,std_e/B,std_ok";
+// std_ok is every check of every situation; the earthquake's Kt and Ks follow,
+// empty where no earthquake is asked for or it does not apply; then whether
+// the wall body holds (its sections' strength), empty where the check does
+// not apply.
+inline constexpr std::string_view kStandardColumns =
+    "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok";
 
 // The cells under kResultColumns, and with `standard` those under
 // kStandardColumns (empty cells but std_ok when the standard check does not
 // apply), comma-separated, no line end. Writes at most kResultCellsBytes.
-inline constexpr std::size_t kResultCellsBytes = 10 * 26 + 8;
+inline constexpr std::size_t kResultCellsBytes = 12 * 26 + 12;
 char* PutResultCells(char* at, const core::CalcValues& values, const core::StandardCheck* standard);
 
 // The header and the rows of a sweep over `base`, the last range varying
@@ -76,5 +82,10 @@ bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ran
 // The report re-encoded for tools that expect code page 936. Fails only on
 // bytes that are not UTF-8 or when the system has no GB18030 converter.
 [[nodiscard]] std::optional<std::string> Utf8ToGb18030(std::string_view utf8, std::string& out);
+
+// The critical circle of a slope: {"F": ..., "circle": {"xc", "yc", "R"},
+// "entry": [x, y], "exit": [x, y], "circles": N}, and the same in words.
+std::string SlopeJson(const core::SlipSearchResult& result);
+std::string SlopeText(const core::SlipSearchResult& result);
 
 }  // namespace wallcheck::cli

@@ -105,6 +105,8 @@ std::string TempName(const std::string& target) {
   return name;
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t done = ::write(fd, bytes.data(), bytes.size());
@@ -121,8 +123,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 AtomicFile::~AtomicFile() { Discard(); }
 

@@ -80,4 +80,9 @@ class AtomicFile {
 [[nodiscard]] std::optional<FileWriteError> WriteFileAtomically(const std::string& path,
                                                                 std::string_view bytes);
 
+// Writes all of `bytes` to the open descriptor `fd`, again after an
+// interruption; false with errno set when it cannot (EIO for a write that
+// took nothing).
+bool WriteAll(int fd, std::string_view bytes);
+
 }  // namespace wallcheck::core

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/json_places.h"
 #include "core/number_field.h"
 #include "core/quoted_text.h"
 
@@ -20,59 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Error = CaseFileError;
-
-struct Place {
-  std::size_t line = 1;
-  std::size_t column = 1;
-};
-
-// The line and column of the byte at `offset`: lines from 1, columns as bytes
-// from the start of the line, from 1.
-Place PlaceOf(std::string_view bytes, std::size_t offset) {
-  offset = std::min(offset, bytes.size());
-  Place place;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (bytes[i] == '\n') {
-      ++place.line;
-      lineStart = i + 1;
-    }
-  }
-  place.column = offset - lineStart + 1;
-  return place;
-}
-
-// The place of a syntax error, as the JSON parser counts it: `position`
-// bytes read, the column the bytes read on the line so far.
-Place PlaceAfter(std::string_view bytes, std::size_t position) {
-  position = std::min(position, bytes.size());
-  Place place;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < position; ++i) {
-    if (bytes[i] == '\n') {
-      ++place.line;
-      lineStart = i + 1;
-    }
-  }
-  // At the very start of a line (an empty file, an end after a line end) the
-  // parser has read nothing on it yet; the place to show is still column 1.
-  place.column = std::max<std::size_t>(position - lineStart, 1);
-  return place;
-}
-
-// The parser's own explanation without its exception tag and position.
-std::string ParserDetail(const char* what) {
-  std::string_view detail = what;
-  if (const auto tagEnd = detail.find("] "); tagEnd != std::string_view::npos) {
-    detail.remove_prefix(tagEnd + 2);
-  }
-  if (detail.starts_with("parse error")) {
-    if (const auto colon = detail.find(": "); colon != std::string_view::npos) {
-      detail.remove_prefix(colon + 2);
-    }
-  }
-  return std::string(detail);
-}
 
 // What the parser's explanation says, in parts. nlohmann-json words its
 // syntax errors as "syntax error while parsing CONTEXT - PROBLEM[; expected
@@ -330,7 +278,7 @@ class CaseReader {
     }
     Error error;
     error.kind = Error::Kind::kSyntax;
-    const Place place = PlaceAfter(bytes_, position);
+    const TextPlace place = PlaceAfter(bytes_, position);
     error.line = place.line;
     error.column = place.column;
     error.parserDetail = ParserDetail(e.what());
@@ -361,7 +309,7 @@ class CaseReader {
   Error At(Error::Kind kind) const {
     Error error;
     error.kind = kind;
-    const Place place = PlaceOf(bytes_, current_.start);
+    const TextPlace place = PlaceOf(bytes_, current_.start);
     error.line = place.line;
     error.column = place.column;
     return error;
@@ -622,7 +570,7 @@ std::optional<CaseFileError> ParseCaseFile(std::string_view bytes, DesignCase& d
   if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
     Error error;
     error.kind = Error::Kind::kNulByte;
-    const Place place = PlaceOf(bytes, nul);
+    const TextPlace place = PlaceOf(bytes, nul);
     error.line = place.line;
     error.column = place.column;
     return error;

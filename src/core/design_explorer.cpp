@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 #include "core/calculation.h"
 #include "core/standard_check.h"
@@ -39,8 +40,73 @@ CheckFigures StandardFigures(const DesignCase& designCase) {
   figures.overturningOk = check.overturningOk;
   figures.slidingOk = check.slidingOk;
   figures.eccentricityOk = check.eccentricityOk;
+  // An earthquake situation that does not apply fails as the earthquake's,
+  // not as its bearing verdict, which it leaves false.
+  const std::optional<StandardSeismic>& seismic = check.seismic;
+  figures.bearingOk = !check.bearing ||
+                      (check.bearingOk && (!seismic || !seismic->applicable || seismic->bearingOk));
+  figures.seismicOk = !seismic || (seismic->applicable && seismic->overturningOk &&
+                                   seismic->slidingOk && seismic->liftedOk);
+  figures.wallBodyOk = !check.body || check.body->AllPass();
   return figures;
 }
+
+// A value in steps of a decimal step, value·scale/units, while the doubles
+// still tell its multiples apart: value·scale within their whole numbers, so
+// that each multiple n·units/scale near it is a whole product divided by a
+// power of ten, exactly rounded (for a step of whole units, value/units).
+std::optional<double> InSteps(double value, double units, double scale) {
+  constexpr double kLargestWhole = 4503599627370496.0;  // 2^52
+  const double scaled = scale > 1 ? value * scale : value / units;
+  if (!std::isfinite(scaled) || std::abs(scaled) > kLargestWhole) {
+    return std::nullopt;
+  }
+  return scale > 1 ? scaled / units : scaled;
+}
+
+// A number of steps made whole: one within a billionth of a whole number (or
+// within the doubles' own rounding of so large a count) is that number.
+double WholeSteps(double steps, StepRounding rounding) {
+  const double nearest = std::round(steps);
+  const double tolerance =
+      std::max(1e-9, 8 * std::numeric_limits<double>::epsilon() * std::abs(steps));
+  if (std::abs(steps - nearest) <= tolerance) {
+    return nearest;
+  }
+  switch (rounding) {
+    case StepRounding::kUp:
+      return std::ceil(steps);
+    case StepRounding::kDown:
+      return std::floor(steps);
+    case StepRounding::kNearest:
+      break;
+  }
+  return nearest;
+}
+
+// The step as a whole number of units of 1/scale, scale a power of ten:
+// 0.001 is 1/1000, 0.5 is 5/10, 1 is 1/1. A step that is no such decimal
+// (1/3) is its own unit.
+struct DecimalStep {
+  double units;
+  double scale;
+};
+DecimalStep DecimalOf(double step) {
+  double scale = 1;
+  for (int digits = 0; digits <= 15; ++digits) {
+    const double units = step * scale;
+    const double whole = std::round(units);
+    if (whole >= 1 && std::abs(units - whole) <= 1e-9 * whole) {
+      return {whole, scale};
+    }
+    scale *= 10;
+  }
+  return {step, 1};
+}
+
+// n steps: a whole product divided by an exact power of ten, so that the
+// result is the double nearest to the decimal.
+double Multiple(double n, double units, double scale) { return n == 0 ? 0.0 : n * units / scale; }
 
 // Where a stretch of passing points ends between two neighbouring points:
 // bisects from the failing fraction towards the passing one and returns the
@@ -66,16 +132,24 @@ CaseOutcome OutcomeOf(const CheckFigures& figures) {
   if (!figures.applicable) {
     return CaseOutcome::kNotApplicable;
   }
-  if (!figures.overturningOk) {
-    return CaseOutcome::kOverturning;
-  }
-  if (!figures.slidingOk) {
-    return CaseOutcome::kSliding;
-  }
-  if (!figures.eccentricityOk) {
-    return CaseOutcome::kEccentricity;
+  for (const OutcomeRule& rule : kOutcomeRules) {
+    if (!(figures.*rule.passes)) {
+      return rule.outcome;
+    }
   }
   return CaseOutcome::kPasses;
+}
+
+bool CheckFigures::AllPass() const {
+  if (!applicable) {
+    return false;
+  }
+  for (const OutcomeRule& rule : kOutcomeRules) {
+    if (!(this->*rule.passes)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 RangeProblem CheckRange(double from, double to) {
@@ -112,6 +186,75 @@ ValueRange DefaultRange(const DesignField& field, double value) {
     return {value - 1, value + 1};
   }
   return range;
+}
+
+double RoundToStep(double value, double step, StepRounding rounding) {
+  if (!std::isfinite(value) || !(step > 0) || !std::isfinite(step)) {
+    return value;
+  }
+  const DecimalStep decimal = DecimalOf(step);
+  const std::optional<double> steps = InSteps(value, decimal.units, decimal.scale);
+  if (!steps) {
+    return value;
+  }
+  return Multiple(WholeSteps(*steps, rounding), decimal.units, decimal.scale);
+}
+
+double RoundToStep(const DesignField& field, double value) {
+  return RoundToStep(value, field.step);
+}
+
+double StepGrid::ValueAt(int index) const {
+  return Multiple(first + std::clamp(index, 0, count), units, scale);
+}
+
+int StepGrid::IndexOf(double value) const {
+  const std::optional<double> steps = InSteps(value, units, scale);
+  if (!valid() || !steps) {
+    return value > 0 ? count : 0;
+  }
+  const double index = WholeSteps(*steps, StepRounding::kNearest) - first;
+  return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(count)));
+}
+
+double StepGrid::Nearest(double value) const {
+  return valid() && !std::isnan(value) ? ValueAt(IndexOf(value)) : value;
+}
+
+StepGrid StepGridOf(const DesignField& field, ValueRange range) {
+  if (!(field.step > 0) || !std::isfinite(field.step) ||
+      CheckRange(range.low, range.high) != RangeProblem::kNone) {
+    return {};
+  }
+  const DecimalStep decimal = DecimalOf(field.step);
+  StepGrid grid;
+  grid.units = decimal.units;
+  grid.scale = decimal.scale;
+  // Ten times coarser until the range holds few enough steps; at most some
+  // 330 rounds from the finest step to the widest range.
+  while (std::isfinite(grid.units)) {
+    const std::optional<double> low = InSteps(range.low, grid.units, grid.scale);
+    const std::optional<double> high = InSteps(range.high, grid.units, grid.scale);
+    if (low && high) {
+      const double first = WholeSteps(*low, StepRounding::kUp);
+      const double steps = WholeSteps(*high, StepRounding::kDown) - first;
+      if (steps < 1) {
+        return {};
+      }
+      if (steps <= kMaxGridSteps) {
+        grid.first = first;
+        grid.count = static_cast<int>(steps);
+        grid.step = grid.units / grid.scale;
+        return grid;
+      }
+    }
+    if (grid.scale > 1) {
+      grid.scale /= 10;
+    } else {
+      grid.units *= 10;
+    }
+  }
+  return {};
 }
 
 ExplorerCurve SampleCurve(const DesignCase& base, const DesignField& field, ValueRange range,
@@ -164,11 +307,63 @@ std::vector<PassingStretch> PassingStretches(const DesignCase& base, const Desig
   return stretches;
 }
 
+SmallestPassing SmallestPassingOnStep(const DesignCase& base, const DesignField& field,
+                                      ValueRange range, CheckMethod method) {
+  SmallestPassing smallest;
+  smallest.solved = SolveSmallestPassing(base, field, range.low, range.high, method);
+  if (!smallest.solved.found) {
+    return smallest;
+  }
+  smallest.value = smallest.solved.value;
+  const StepGrid grid = StepGridOf(field, range);
+  if (!grid.valid()) {
+    return smallest;
+  }
+  const std::optional<double> steps = InSteps(smallest.solved.value, grid.units, grid.scale);
+  if (!steps) {
+    return smallest;
+  }
+  DesignCase trial = base;
+  const auto passes = [&](double value) {
+    field.ref(trial) = value;
+    return AllChecksPass(trial, method);
+  };
+  // Towards the passing side first; the other way only when that fails and
+  // the solver's value lies between two multiples.
+  const double up = WholeSteps(*steps, StepRounding::kUp) - grid.first;
+  const double down = WholeSteps(*steps, StepRounding::kDown) - grid.first;
+  const int tries = down == up ? 1 : 2;
+  for (int i = 0; i < tries; ++i) {
+    const double index = i == 0 ? up : down;
+    if (index < 0 || index > grid.count) {
+      continue;
+    }
+    const double value = grid.ValueAt(static_cast<int>(index));
+    if (passes(value)) {
+      smallest.value = value;
+      smallest.onStep = true;
+      return smallest;
+    }
+  }
+  return smallest;
+}
+
 DesignCase MapCellCase(const DesignCase& base, const MapPlan& plan, int column, int row) {
   DesignCase trial = base;
   plan.xField->ref(trial) = MapColumnValue(plan, column);
   plan.yField->ref(trial) = MapRowValue(plan, row);
   return trial;
+}
+
+MapCellValues TakenCellValues(const MapPlan& plan, int column, int row) {
+  MapCellValues values{MapColumnValue(plan, column), MapRowValue(plan, row)};
+  if (plan.xField != nullptr) {
+    values.x = StepGridOf(*plan.xField, plan.x).Nearest(values.x);
+  }
+  if (plan.yField != nullptr) {
+    values.y = StepGridOf(*plan.yField, plan.y).Nearest(values.y);
+  }
+  return values;
 }
 
 void ComputeMapRows(const DesignCase& base, const MapPlan& plan, int firstRow, int endRow,

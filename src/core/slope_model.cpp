@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "core/json_places.h"
 #include "core/quoted_text.h"
 
 namespace wallcheck::core {
@@ -330,33 +331,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Line and column of a byte position as the JSON parser counts them: lines
-// from 1, columns as the bytes read on the line so far (at least 1).
+// "line L, column C" of a syntax error, as the JSON parser counts it.
 std::string LineAndColumn(std::string_view bytes, std::size_t position) {
-  position = std::min(position, bytes.size());
-  std::size_t line = 1, lineStart = 0;
-  for (std::size_t i = 0; i < position; ++i) {
-    if (bytes[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " +
-         std::to_string(std::max<std::size_t>(position - lineStart, 1));
-}
-
-// The parser's explanation without its exception tag and position.
-std::string ParserDetail(const char* what) {
-  std::string_view detail = what;
-  if (const auto tagEnd = detail.find("] "); tagEnd != std::string_view::npos) {
-    detail.remove_prefix(tagEnd + 2);
-  }
-  if (detail.starts_with("parse error")) {
-    if (const auto colon = detail.find(": "); colon != std::string_view::npos) {
-      detail.remove_prefix(colon + 2);
-    }
-  }
-  return PrintableLine(detail, 200);
+  const TextPlace place = PlaceAfter(bytes, position);
+  return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
 // Builds the document with the library's own builder and adds what it lacks:
@@ -411,7 +389,8 @@ class ModelParser {
   }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-    return Fail(LineAndColumn(bytes_, position) + ": " + ParserDetail(e.what()));
+    return Fail(LineAndColumn(bytes_, position) + ": " +
+                PrintableLine(ParserDetail(e.what()), 200));
   }
 
  private:

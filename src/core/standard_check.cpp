@@ -1,13 +1,16 @@
 #include "core/standard_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "core/format_number.h"
 #include "core/number_field.h"
 #include "core/report_lines.h"
 #include "core/standard_formulas.h"
+#include "core/wall_body_sections.h"
 
 namespace wallcheck::core {
 namespace {
@@ -118,6 +121,47 @@ constexpr StandardPartField<StandardBearing> kBearingFields[] = {
     {"d",      "d",   "基础埋置深度",             "m",     &StandardBearing::d},
     {"gammaM", "γm",  "基底以上土的重度",         "kN/m3", &StandardBearing::gammaM},
 };
+
+constexpr StandardBodySectionField kBodySections[] = {
+    {"base",     "墙底截面", &StandardBody::base},
+    {"toe_step", "台顶截面", &StandardBody::toeStep},
+};
+
+// The names and the order of WallBodyValueFields().
+constexpr StandardPartField<WallBodyCheck> kBodyFields[] = {
+    {"h",                      "h",       "截面厚度",             "m",    &WallBodyCheck::h},
+    {"H",                      "H",       "墙顶至截面中心的高度", "m",    &WallBodyCheck::H},
+    {"N",                      "N",       "截面法向力",           "kN/m", &WallBodyCheck::N},
+    {"V",                      "V",       "截面切向力",           "kN/m", &WallBodyCheck::V},
+    {"e",                      "e",       "合力偏心距(偏向墙前为正)", "m", &WallBodyCheck::e},
+    {"Nd",                     "Nd",      "法向力设计值",         "kN/m", &WallBodyCheck::Nd},
+    {"Vd",                     "Vd",      "切向力设计值",         "kN/m", &WallBodyCheck::Vd},
+    {"e_limit",                "[e]",     "偏心距限值",           "m",    &WallBodyCheck::eLimit},
+    {"slenderness",            "l0/h,β",  "长细比或高厚比",       "",     &WallBodyCheck::slenderness},
+    {"phi",                    "φ",       "稳定系数或影响系数",   "",     &WallBodyCheck::phi},
+    {"compression_resistance", "Nu",      "受压承载力",           "kN/m", &WallBodyCheck::compressionResistance},
+    {"crack_threshold",        "0.45y0'", "抗裂验算界限",         "m",    &WallBodyCheck::crackThreshold},
+    {"crack_resistance",       "Ncr",     "抗裂承载力",           "kN/m", &WallBodyCheck::crackResistance},
+    {"shear_resistance",       "Vu",      "受剪承载力",           "kN/m", &WallBodyCheck::shearResistance},
+    {"Ac",                     "A'c",     "混凝土受压区面积",     "m2",   &WallBodyCheck::Ac},
+    {"fcc",                    "fcc",     "素混凝土抗压强度设计值", "MPa", &WallBodyCheck::fcc},
+    {"fct",                    "fct",     "素混凝土抗拉强度设计值", "MPa", &WallBodyCheck::fct},
+    {"gamma_plastic",          "γ",       "截面抵抗矩塑性影响系数", "",   &WallBodyCheck::gammaPlastic},
+    {"A",                      "A",       "砌体截面面积",         "m2",   &WallBodyCheck::A},
+    {"gamma_a",                "γa",      "砌体强度调整系数",     "",     &WallBodyCheck::gammaA},
+    {"fd",                     "f'",      "调整后的抗压强度",     "MPa",  &WallBodyCheck::fd},
+    {"fvd",                    "fv'",     "调整后的抗剪强度",     "MPa",  &WallBodyCheck::fvd},
+    {"phi0",                   "φ0",      "轴心受压稳定系数",     "",     &WallBodyCheck::phi0},
+    {"sigma0",                 "σ0",      "平均压应力",           "MPa",  &WallBodyCheck::sigma0},
+    {"mu",                     "μ",       "剪压复合受力影响系数", "",     &WallBodyCheck::mu},
+};
+
+constexpr StandardBodyVerdict kBodyVerdicts[] = {
+    {"eccentricity", "偏心距",     "|e| ≤ 0.9y0′ (混凝土), |e| ≤ 0.6y (砌体)",        &WallBodyCheck::eccentricity},
+    {"compression",  "受压承载力", "Nd ≤ φ·fcc·A′c (混凝土), Nd ≤ φ·f·A (砌体)",      &WallBodyCheck::compression},
+    {"crack",        "抗裂",       "Nd ≤ φ·γ·fct·h/(6e/h − 1) (混凝土, e ≥ 0.45y0′)", &WallBodyCheck::crack},
+    {"shear",        "受剪承载力", "|Vd| ≤ (fv + α·μ·σ0)·A (砌体)",                   &WallBodyCheck::shear},
+};
 // clang-format on
 
 // The working's lines: numbers as the report prints them, "—" where a value
@@ -158,6 +202,11 @@ struct Working {
 
   SeismicWorking seismic;
   CorrectedBearing bearing;
+
+  AppendixLTerms terms;  // of the static situation's back
+  WallBodyMaterial material;
+  BodySectionLoads bodyBase;
+  BodySectionLoads bodyToeStep;
 };
 
 std::string Join(std::initializer_list<std::string_view> pieces) {
@@ -348,6 +397,7 @@ std::string Evaluate(const DesignCase& d, StandardCheck& r, Working& x) {
     return "附录L公式根号内为负(填土面坡角β过大)";
   }
   x.k = terms.k;
+  x.terms = terms;
 
   // Earth pressure, 6.7.3-1 and Appendix L.
   r.psi_a = HeightFactor(r.h);
@@ -527,6 +577,37 @@ void EvaluateBearing(const DesignCase& d, StandardCheck& r, Working& x) {
   }
 }
 
+// One section of the wall-body check from its forces.
+StandardBodySection BodySectionOf(const BodySectionLoads& loads, const WallBodyMaterial& m) {
+  StandardBodySection s;
+  s.level = loads.level;
+  if (!loads.cut) {
+    s.skipped = loads.skipped;
+    return s;
+  }
+  s.cut = true;
+  const double N = loads.section.N;
+  if (std::isfinite(N) && !(N > 0)) {
+    // Both methods are for a compressed section; this one presses nothing.
+    s.check.reason = Join({"截面法向力N=", FormatNumber(N), " kN/m≤0,截面不受压,无法验算"});
+    return s;
+  }
+  s.check = CheckWallBody(loads.section, m);
+  return s;
+}
+
+// The wall-body strength of the static situation at its two sections.
+void EvaluateBody(const DesignCase& d, StandardCheck& r, Working& x) {
+  x.material = WallBodyMaterialOf(d.standardCheck);
+  x.bodyBase =
+      BaseSectionLoads(d.wallSection, r.N, r.e, r.B, r.Eat, r.water ? &x.water : nullptr, r.Gt);
+  const BackThrust back{x.terms, x.load, r.alpha, x.delta, r.psi_a, x.water.hw};
+  x.bodyToeStep = ToeStepSectionLoads(d.wallSection, d.calcParams.wallUnitWeight, back);
+  StandardBody& body = r.body.emplace();
+  body.base = BodySectionOf(x.bodyBase, x.material);
+  body.toeStep = BodySectionOf(x.bodyToeStep, x.material);
+}
+
 // The notes: one sentence for each thing the reader must know of this case.
 void AddNotes(const DesignCase& d, StandardCheck& r, const Working& x) {
   if (!x.waterApart && x.fill.wetDepth > 0) {
@@ -599,6 +680,13 @@ class Headings {
                                                      "六", "七", "八", "九", "十"};
     out.Line(chapters_ == 0 ? "" : "\r\n", kNumerals[chapters_], ".", title, "\r\n");
     ++chapters_;
+    parts_ = 0;
+  }
+
+  // A chapter without a numeral: the chapters after it keep the numbers they
+  // have without it.
+  void Unnumbered(WorkingLines& out, std::string_view title) {
+    out.Line("\r\n", title, "\r\n");
     parts_ = 0;
   }
 
@@ -810,6 +898,88 @@ void WriteBase(const DesignCase& d, const StandardCheck& r, const Working& x, He
   }
 }
 
+// The check of one section after the lines that found its forces: the
+// wall-body check's own working, or why the section cannot be checked.
+void WriteBodyCheck(const StandardBodySection& section, const BodySectionLoads& loads,
+                    const WallBodyMaterial& material, WorkingLines& out, std::string* text) {
+  if (std::isfinite(loads.section.N) && !(loads.section.N > 0)) {
+    out.Line("不适用:", std::string_view(section.check.reason), "\r\n");
+    return;
+  }
+  CheckWallBody(loads.section, material, text);
+}
+
+void WriteBodyBase(const StandardBody& body, const Working& x, WorkingLines& out,
+                   std::string* text) {
+  const BodySectionLoads& s = x.bodyBase;
+  out.Line("(1)墙底截面(基底面,N与e取基底验算的值):\r\n");
+  out.Line("h=B=", N{s.section.h}, " m,H=Hs-H1/2=", N{s.section.H}, " m(墙顶至基底中点)\r\n");
+  out.Line(x.water.hw > 0 ? "V=T=Eat+Pwt-Gt=" : "V=T=Eat-Gt=", N{s.section.V}, " kN/m(沿基底)\r\n");
+  WriteBodyCheck(body.base, s, x.material, out, text);
+}
+
+void WriteBodyToeStep(const DesignCase& d, const StandardCheck& r, const Working& x,
+                      WorkingLines& out, std::string* text) {
+  const BodySectionLoads& s = x.bodyToeStep;
+  out.Line("(2)台顶截面(过墙趾台阶顶面的水平面,自墙面至墙背):\r\n");
+  if (!s.cut) {
+    out.Line(std::string_view(s.skipped), ",截面不贯通墙身,不验算.\r\n");
+    return;
+  }
+  out.Line("截面高于墙踵H1+H2=", N{s.level}, " m\r\n");
+  out.Line("h=B2+B3+B4-B4*(H1+H2)/Hs=", N{s.section.h}, " m,H=H3+H4+H5=", N{s.section.H}, " m\r\n");
+  out.Line("截面以上墙身面积Au=", N{s.area}, " m2,形心距截面前端xu=", N{s.xWeight}, " m\r\n");
+  out.Line("Wu=", N{d.calcParams.wallUnitWeight}, "*Au=", N{s.weight},
+           " kN/m(墙趾上覆土压在台阶上,不计)\r\n");
+  out.Line("y=H3+H4=", N{s.retained}, " m(截面以上挡土高度)\r\n");
+  if (s.thrustFormula < 0) {
+    out.Line("E=ψa*E(y)=", N{s.thrustFormula}, "<0;取E=0(粘聚力使填土自立)\r\n");
+  } else {
+    out.Line("E=ψa*E(y)=", N{s.thrust}, " kN/m(附录L,墙背上部y高度内的土压力,ψa=", N{r.psi_a},
+             "取全墙值)\r\n");
+  }
+  if (s.thrust > 0) {
+    if (s.action.tensionDepth > 0) {
+      out.Line("墙背上部", N{s.action.tensionDepth}, " m为拉力区,不计\r\n");
+    }
+    out.Line("zy=", N{s.action.z}, " m(距截面,土压力分布的形心)\r\n");
+    out.Line("Ex=E*sin(α-δ)=", N{s.earth.Eax}, " kN/m,Ez=E*cos(α-δ)=", N{s.earth.Eaz}, " kN/m\r\n");
+    out.Line("xf=h-zy*cotα=", N{s.earth.xf}, " m\r\n");
+  }
+  const bool wet = s.water.hw > 0;
+  if (wet) {
+    out.Line("截面以上水头hw'=hw-(H1+H2)=", N{s.water.hw}, " m(截面以内不计浮托力)\r\n");
+    out.Line("Pwx=γw*hw'*hw'/2=", N{s.water.Pwx}, " kN/m,Pwz=Pwx*cotα=", N{s.water.Pwz},
+             " kN/m\r\n");
+    out.Line("xw=h-hw'/3*cotα=", N{s.water.xw}, " m,zw=hw'/3=", N{s.water.zw}, " m\r\n");
+  }
+  out.Line(wet ? "N=Wu+Ez+Pwz=" : "N=Wu+Ez=", N{s.section.N}, " kN/m\r\n");
+  out.Line(wet ? "V=Ex+Pwx=" : "V=Ex=", N{s.section.V}, " kN/m\r\n");
+  out.Line(wet ? "M=Wu*xu+Ez*xf+Pwz*xw-Ex*zy-Pwx*zw=" : "M=Wu*xu+Ez*xf-Ex*zy=", N{s.M},
+           " kN*m/m(对截面前端)\r\n");
+  if (s.section.N > 0) {
+    out.Line("e=h/2-M/N=", N{s.section.e}, " m(正值偏向墙前)\r\n");
+  }
+  WriteBodyCheck(r.body->toeStep, s, x.material, out, text);
+}
+
+// The wall-body strength: a chapter without a numeral after the static
+// situation, so that the numbers of the chapters around it stay as they were.
+void WriteBody(const DesignCase& d, const StandardCheck& r, const Working& x, Headings& headings,
+               WorkingLines& out, std::string* text) {
+  if (text == nullptr) {
+    return;  // the sections' working is written by checking them again
+  }
+  const StandardBody& body = *r.body;
+  // With the static situation alone the working names no situation.
+  headings.Unnumbered(
+      out, headings.bySituation() ? "墙身截面强度(静力工况,每延米):" : "墙身截面强度(每延米):");
+  out.Line("γ0=", N{x.material.gamma0}, ",γL=", N{x.material.loadFactor},
+           "(基本组合取标准组合的γL倍),设计值Nd=γ0*γL*N,Vd=γ0*γL*V\r\n");
+  WriteBodyBase(body, x, out, text);
+  WriteBodyToeStep(d, r, x, out, text);
+}
+
 // The intensity as the code names it: "8度(0.20g)".
 std::string_view IntensityText(double intensity) {
   for (const FieldChoice& choice : kSeismicIntensities) {
@@ -969,13 +1139,45 @@ std::string FailingStatic(const StandardCheck& r) {
   return failing;
 }
 
+// The wall-body checks that fail, each named with its section, 、-separated;
+// a section that cannot be checked as a whole.
+std::string FailingBody(const StandardBody& body) {
+  std::string failing;
+  for (const StandardBodySectionField& field : kBodySections) {
+    const StandardBodySection& section = body.*field.member;
+    if (!section.cut) {
+      continue;
+    }
+    if (!section.check.applicable) {
+      failing += failing.empty() ? "" : "、";
+      failing += field.label;
+      failing += "(无法验算)";
+      continue;
+    }
+    for (const StandardBodyVerdict& verdict : kBodyVerdicts) {
+      const BodyVerdict v = section.check.*verdict.member;
+      if (v == BodyVerdict::kFail || v == BodyVerdict::kNotProven) {
+        failing += failing.empty() ? "" : "、";
+        failing += field.label;
+        failing += verdict.label;
+        failing += v == BodyVerdict::kNotProven ? "(无法验证)" : "";
+      }
+    }
+  }
+  return failing;
+}
+
 void WriteConclusion(const StandardCheck& r, const Headings& headings, WorkingLines& out) {
+  const std::string body = FailingBody(*r.body);
   if (!headings.bySituation()) {
     if (r.AllPass()) {
-      out.Line("\r\n复核结论:抗倾覆稳定性、抗滑移稳定性、偏心距均满足。\r\n");
+      out.Line("\r\n复核结论:抗倾覆稳定性、抗滑移稳定性、偏心距、墙身截面强度均满足。\r\n");
       return;
     }
-    out.Line("\r\n复核结论:", std::string_view(FailingStatic(r)), "不满足。\r\n");
+    std::string failing = FailingStatic(r);
+    failing += failing.empty() || body.empty() ? "" : "、";
+    failing += body;
+    out.Line("\r\n复核结论:", std::string_view(failing), "不满足。\r\n");
     return;
   }
   out.Line("\r\n复核结论:\r\n");
@@ -984,6 +1186,11 @@ void WriteConclusion(const StandardCheck& r, const Headings& headings, WorkingLi
     out.Line("静力工况:抗倾覆稳定性、抗滑移稳定性、偏心距均满足。\r\n");
   } else {
     out.Line("静力工况:", std::string_view(failing), "不满足。\r\n");
+  }
+  if (body.empty()) {
+    out.Line("墙身截面强度:均满足。\r\n");
+  } else {
+    out.Line("墙身截面强度:", std::string_view(body), "不满足。\r\n");
   }
   if (r.seismic) {
     const StandardSeismic& e = *r.seismic;
@@ -1043,8 +1250,15 @@ void WriteDifferences(const StandardCheck& r, Headings& headings, WorkingLines& 
 
 }  // namespace
 
+bool StandardBodySection::Passes() const { return !cut || check.AllPass(); }
+
+bool StandardBody::AllPass() const { return base.Passes() && toeStep.Passes(); }
+
 bool StandardCheck::AllPass() const {
   if (!(applicable && overturningOk && slidingOk && eccentricityOk)) {
+    return false;
+  }
+  if (body && !body->AllPass()) {
     return false;
   }
   if (bearing && !bearingOk) {
@@ -1082,6 +1296,56 @@ std::span<const StandardPartField<StandardBearing>> StandardBearingFields() {
 
 const StandardPartVerdict<StandardCheck>& StandardBearingVerdict() { return kBearingVerdict; }
 
+std::span<const StandardBodySectionField> StandardBodySections() { return kBodySections; }
+
+std::span<const StandardPartField<WallBodyCheck>> StandardBodyFields() { return kBodyFields; }
+
+std::span<const StandardBodyVerdict> StandardBodyVerdictFields() { return kBodyVerdicts; }
+
+std::vector<std::string> StandardBodyNotes(const StandardBody& body,
+                                           const WallBodyMaterial& material) {
+  std::vector<std::string> notes;
+  notes.emplace_back(
+      "墙底截面取基底面:h=B,N、e与切向力T=Eat+Pwt-Gt取静力工况基底验算的值,"
+      "H取墙顶至基底中点的高度Hs-H1/2。");
+  if (body.toeStep.cut) {
+    notes.emplace_back(
+        "台顶截面取过墙趾台阶顶面(高于墙踵H1+H2)的水平面,自墙面至墙背:作用其上的有截面以上的墙身"
+        "自重、墙背上部的土压力(附录L的E(y),ψa取全墙值,负值取0)与水土分算时截面以上水头的水压力;"
+        "墙趾上覆土压在台阶上,不计。");
+  } else {
+    notes.push_back(Join({"台顶截面:", body.toeStep.skipped, ",截面不贯通墙身,不验算。"}));
+  }
+  std::vector<std::string> own[std::size(kBodySections)];
+  for (std::size_t i = 0; i < std::size(kBodySections); ++i) {
+    const StandardBodySection& section = body.*kBodySections[i].member;
+    if (section.cut && !section.check.applicable) {
+      notes.push_back(Join({kBodySections[i].label, "无法验算:", section.check.reason, "。"}));
+    }
+    own[i] = WallBodyNotes(section.check, material);
+  }
+  // A note both sections give is said once, the others with their section.
+  const auto shared = [&](const std::string& note) {
+    for (const std::vector<std::string>& list : own) {
+      if (std::find(list.begin(), list.end(), note) == list.end()) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const std::string& note : own[0]) {
+    notes.push_back(shared(note) ? note : Join({kBodySections[0].label, ":", note}));
+  }
+  for (std::size_t i = 1; i < std::size(kBodySections); ++i) {
+    for (const std::string& note : own[i]) {
+      if (!shared(note)) {
+        notes.push_back(Join({kBodySections[i].label, ":", note}));
+      }
+    }
+  }
+  return notes;
+}
+
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   StandardCheck result;
   Working working;
@@ -1110,6 +1374,7 @@ StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   if (params.fak > 0) {
     EvaluateBearing(designCase, result, working);
   }
+  EvaluateBody(designCase, result, working);
   AddNotes(designCase, result, working);
   Headings headings(result.seismic.has_value() || result.bearing.has_value());
   if (headings.bySituation()) {
@@ -1119,6 +1384,7 @@ StandardCheck CheckStandard(const DesignCase& designCase, std::string* text) {
   WriteOverturning(designCase, result, working, headings, out);
   WriteSliding(designCase, result, working, headings, out);
   WriteBase(designCase, result, working, headings, out);
+  WriteBody(designCase, result, working, headings, out, text);
   if (result.seismic) {
     WriteSeismic(designCase, result, working, headings, out);
   }

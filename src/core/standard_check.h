@@ -8,6 +8,7 @@
 
 #include "core/calc_values.h"
 #include "core/design_case.h"
+#include "core/wall_body.h"
 
 namespace wallcheck::core {
 
@@ -82,6 +83,15 @@ namespace wallcheck::core {
 // d = H2 + H3 and γm the fill's natural γ; pk ≤ fa and pkmax ≤ 1.2·fa, and in
 // the earthquake faE = ζa·fa (GB 50011 4.2.3) in place of fa.
 //
+// Wall-body strength (墙身截面强度) of the static situation, for every case
+// the check applies to: the material of the wall (wallMaterial, plain
+// concrete or stone masonry) checked at the base plane and at the plane
+// through the top of the toe step (core/wall_body_sections.h says where they
+// lie and which forces act on them; core/wall_body.h how a section is
+// checked). A plane that does not cut the wall from face to face is skipped
+// with the reason and fails nothing; a section outside the method (no
+// compression on it, a material input out of range) fails the check.
+//
 // The building blocks, callable on their own, are in core/standard_formulas.h.
 
 // The water behind the wall, apart from the soil (waterMode 1); zeros when
@@ -148,6 +158,25 @@ struct StandardBearing {
   double gammaM = 0;  // kN/m3, the weight above the base: the fill's natural γ
 };
 
+// One section of the wall-body check.
+struct StandardBodySection {
+  bool cut = false;     // the plane cuts the wall from face to face; else skipped
+  std::string skipped;  // why not, when the plane does not cut the wall
+  double level = 0;     // m, height of the section's centre above the heel
+  WallBodyCheck check;  // when cut (not applicable, with its reason, when N ≤ 0)
+
+  // Skipped, or every check of the section passes.
+  bool Passes() const;
+};
+
+// The wall-body strength of the static situation at its two sections.
+struct StandardBody {
+  StandardBodySection base;     // 墙底截面, the base plane
+  StandardBodySection toeStep;  // 台顶截面, the top of the toe step
+
+  bool AllPass() const;
+};
+
 struct StandardCheck {
   bool applicable = false;
   std::string reason;  // why not, when not applicable (nothing further is computed)
@@ -192,12 +221,13 @@ struct StandardCheck {
   std::optional<StandardWater> water;      // waterMode 1
   std::optional<StandardSeismic> seismic;  // seismicIntensity > 0
   std::optional<StandardBearing> bearing;  // fak > 0
+  std::optional<StandardBody> body;        // every case the check applies to
 
   // What the reader must know of this case (groundwater taken as saturated
   // fill, Ka limited to 0, the base lifting, ...), one sentence each, Chinese.
   std::vector<std::string> notes;
 
-  // Every check of every situation asked for.
+  // Every check of every situation asked for, and the wall body's.
   bool AllPass() const;
 };
 
@@ -268,11 +298,46 @@ std::span<const StandardPartField<StandardBearing>> StandardBearingFields();
 // the three of StandardVerdictFields().
 const StandardPartVerdict<StandardCheck>& StandardBearingVerdict();
 
+// One section of the wall-body check: how the json names it and the working
+// and the book title it.
+struct StandardBodySectionField {
+  std::string_view name;   // in json: "base"
+  std::string_view label;  // "墙底截面"
+  StandardBodySection StandardBody::*member;
+};
+
+// One verdict of a wall-body section; kNotChecked where it does not apply
+// (the crack check below its threshold, the shear of plain concrete).
+struct StandardBodyVerdict {
+  std::string_view name;   // in json: "compression"
+  std::string_view label;  // "受压承载力"
+  std::string_view rule;   // "Nd ≤ φ·fcc·A′c (混凝土), Nd ≤ φ·f·A (砌体)"
+  BodyVerdict WallBodyCheck::*member;
+};
+
+// The two sections in the working's order (the base, the top of the toe
+// step); a section's values with their names as WallBodyValueFields() gives
+// them and in its order; its four verdicts.
+std::span<const StandardBodySectionField> StandardBodySections();
+std::span<const StandardPartField<WallBodyCheck>> StandardBodyFields();
+std::span<const StandardBodyVerdict> StandardBodyVerdictFields();
+
+// What the reader must know of the wall-body check, one sentence each,
+// Chinese: where each section lies and which forces it takes, why a section
+// was skipped or cannot be checked, and WallBodyNotes() of the checked ones
+// (once where both sections share a note, else with the section's name).
+// Built on request, so that a values-only check allocates nothing; `material`
+// as WallBodyMaterialOf() gives it for the case.
+std::vector<std::string> StandardBodyNotes(const StandardBody& body,
+                                           const WallBodyMaterial& material);
+
 // The check of one case. With `text` not null, appends the step-by-step
 // working in the report's style (three decimals cut off, CR LF): the static
 // situation's four parts as chapters 一 … 四 when it is the only one asked
 // for, else one chapter per situation (一.静力工况, 二.地震工况) and one for the
-// bearing capacity; then the conclusion and how the method differs from the
+// bearing capacity; the wall-body strength after the static situation, as a
+// chapter without a numeral so that the chapters keep the numbers they have
+// always had; then the conclusion and how the method differs from the
 // report's.
 StandardCheck CheckStandard(const DesignCase& designCase, std::string* text = nullptr);
 

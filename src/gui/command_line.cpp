@@ -26,29 +26,11 @@ constexpr int kExitBadInput = 2;
 // A message quoting a whole megabyte of input is cut short.
 constexpr std::size_t kMaxMessageCharacters = 1000;
 
-// Writes all of `text` to `fd`; false when it cannot.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t done = ::write(fd, text.data(), text.size());
-    if (done < 0 && errno == EINTR) {
-      continue;
-    }
-    if (done <= 0) {
-      if (done == 0) {
-        errno = EIO;
-      }
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
-}
-
 // One line on standard error, escaped so that whatever bytes it quotes it is
 // one line of valid UTF-8 that cannot steer a terminal.
 int Complain(std::string_view message, int status) {
-  WriteAll(STDERR_FILENO,
-           "wallcheck: " + core::PrintableLine(message, kMaxMessageCharacters) + "\n");
+  core::WriteAll(STDERR_FILENO,
+                 "wallcheck: " + core::PrintableLine(message, kMaxMessageCharacters) + "\n");
   return status;
 }
 
@@ -182,7 +164,7 @@ std::string CommandLineHelp() {
 
 int AnswerWithoutQt(const CommandLine& line) {
   const auto print = [](std::string_view text) {
-    if (!WriteAll(STDOUT_FILENO, text)) {
+    if (!core::WriteAll(STDOUT_FILENO, text)) {
       return Complain(std::string("cannot write to standard output: ") + std::strerror(errno),
                       kExitWriteFailed);
     }

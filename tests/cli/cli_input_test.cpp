@@ -363,7 +363,7 @@ TEST(BatchLineTest, AnswersEachLineWithItsCaseOrItsError) {
       ASSERT_EQ(out.back(), '\n');
       EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
       if (csv) {
-        EXPECT_TRUE(out.starts_with("3,,,,,,,,,,,,,,\"")) << out;
+        EXPECT_TRUE(out.starts_with("3,,,,,,,,,,,,,,,,,\"")) << out;
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
       } else {
         const auto error = nlohmann::json::parse(out);
@@ -394,7 +394,7 @@ TEST(BatchLineTest, CsvRowsHaveTheHeadersColumns) {
       }
       return commas + 1;
     };
-    EXPECT_EQ(columns(header), standard ? 15u : 11u);
+    EXPECT_EQ(columns(header), standard ? 18u : 11u);
     EXPECT_EQ(columns(good), columns(header)) << good;
     EXPECT_EQ(columns(bad), columns(header)) << bad;
     EXPECT_TRUE(good.starts_with("1,")) << good;

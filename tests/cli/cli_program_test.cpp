@@ -679,8 +679,20 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
     expectedKeys.emplace_back(field.name);
   }
   expectedKeys.emplace_back("checks");
+  expectedKeys.emplace_back("ok");
+  // The parts a case asks for, in this order.
+  for (const auto& [name, present] : {std::pair{"water", check.water.has_value()},
+                                      std::pair{"seismic", check.seismic.has_value()},
+                                      std::pair{"bearing", check.bearing.has_value()},
+                                      std::pair{"body", check.body.has_value()}}) {
+    if (present) {
+      expectedKeys.emplace_back(name);
+    }
+  }
   expectedKeys.emplace_back("notes");
   EXPECT_EQ(keys, expectedKeys) << context;
+  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass()) << context;
+  EXPECT_EQ(json.at("checks").contains("bearing"), check.bearing.has_value()) << context;
   EXPECT_EQ(json.at("applicable").get<bool>(), check.applicable) << context;
   if (!check.applicable) {
     EXPECT_EQ(json.at("reason").get<std::string>(), check.reason) << context;
@@ -746,7 +758,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0],
             "B3,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,"
-            "std_Kt,std_Ks,std_e/B,std_ok");
+            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok");
   DesignCase last;
   last.fillSoil.c = 0;
   last.wallSection.B3 = 1200;
@@ -756,7 +768,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   for (std::string cell; std::getline(row, cell, ',');) {
     cells.push_back(cell);
   }
-  cells.resize(14);
+  cells.resize(17);
   const auto number = [](const std::string& cell) {
     double value = 0;
     std::from_chars(cell.data(), cell.data() + cell.size(), value);
@@ -770,6 +782,30 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
     EXPECT_EQ(cells[10] + cells[11] + cells[12], "");
   }
   EXPECT_EQ(cells[13], check.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[14] + cells[15], "");  // no earthquake asked for
+  EXPECT_EQ(cells[16], check.body ? (check.body->AllPass() ? "1" : "0") : "");
+
+  // With an earthquake, its Kt and Ks follow std_ok.
+  const CliRun seismic = RunCli({"sweep", "--vary", "seismicIntensity=7:8:1", "--standard", "--set",
+                                 "beta=0", "--set", "waterMode=1"});
+  ASSERT_EQ(seismic.status, 0) << seismic.err;
+  const std::vector<std::string> seismicRows = Lines(seismic.out);
+  ASSERT_EQ(seismicRows.size(), 3u);
+  DesignCase eight;
+  eight.wallSection.beta = 0;
+  eight.standardCheck.waterMode = 1;
+  eight.standardCheck.seismicIntensity = 8;
+  const StandardCheck eightCheck = CheckStandard(eight);
+  ASSERT_TRUE(eightCheck.seismic && eightCheck.seismic->applicable);
+  cells.clear();
+  std::istringstream eightRow(seismicRows[2]);
+  for (std::string cell; std::getline(eightRow, cell, ',');) {
+    cells.push_back(cell);
+  }
+  ASSERT_EQ(cells.size(), 17u);
+  EXPECT_EQ(cells[13], eightCheck.AllPass() ? "1" : "0");
+  EXPECT_EQ(number(cells[14]), eightCheck.seismic->Kt);
+  EXPECT_EQ(number(cells[15]), eightCheck.seismic->Ks);
 }
 
 // Ten thousand lines of every kind, good and bad, in one batch; each answer
@@ -1195,6 +1231,60 @@ TEST_F(CliTest, SolveRefusesAnEndlessRangeAndNamesTheScanStep) {
                               c.step + " (" + std::to_string(kSolveScanSteps) + " steps)"),
               std::string::npos)
         << missed.err;
+  }
+}
+
+// The slope engine on its own: ACADS problem 1(a), the benchmark every slope
+// program publishes (referee 1.00, Bishop programs 0.985-0.993), in both
+// formats and from standard input; a model that is not one is refused in one
+// line, as a case file is.
+TEST_F(CliTest, SlopeFindsTheCriticalCircleOfTheBenchmark) {
+  const std::string model = R"({"format": "wallcheck-slope", "version": 1,
+    "surface": [[20, 25], [30, 25], [50, 35], [70, 35]],
+    "layers": [{"c": 3, "phi": 19.6, "gamma": 20}]})";
+  const std::string path = Path("acads1a.json").string();
+  WriteBytes(path, model);
+  const CliRun json = RunCli({"slope", "--model", path, "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto result = nlohmann::ordered_json::parse(json.out);
+  const double F = result.at("F").get<double>();
+  EXPECT_GE(F, 0.980);
+  EXPECT_LE(F, 1.000);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : result.items()) {
+    keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"F", "circle", "entry", "exit", "circles"}));
+  // It leaves the slope at its toe, (30, 25).
+  EXPECT_NEAR(result.at("exit").at(0).get<double>(), 30, 0.05);
+  EXPECT_NEAR(result.at("exit").at(1).get<double>(), 25, 0.05);
+
+  const CliRun text = RunCli({"slope", "--model", "-"}, {.in = model});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.starts_with("F = " + core::ValueText(F) + " (simplified Bishop)\n"))
+      << text.out;
+
+  struct Refused {
+    std::vector<std::string> args;
+    std::string in;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {{"slope"}, "", "slope: --model is required"},
+      {{"slope", "--model", "-", "--set", "B3=1"}, model, "--set is not an option of slope"},
+      {{"slope", "--model", "-"},
+       R"({"format": "wallcheck-slope", "version": 1,
+        "surface": [[20, 25], [10, 30]], "layers": [{"c": 3, "phi": 19.6, "gamma": 20}]})",
+       "--model standard input: "},
+      {{"slope", "--model", "-"}, "{", "--model standard input: line 1, column 1: syntax error"},
+      {{"slope", "--model", Path("none.json").string()}, "", "--model: cannot open"},
+  };
+  for (const Refused& r : refused) {
+    const CliRun run = RunCli(r.args, {.in = r.in});
+    EXPECT_EQ(run.status, 2) << r.message;
+    EXPECT_EQ(run.out, "") << r.message;
+    EXPECT_TRUE(OnePrintableLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
   }
 }
 

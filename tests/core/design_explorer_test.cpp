@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -169,20 +172,172 @@ TEST(PassingStretches, TheReportSweepsCoverBoundedAndOpenStretches) {
   EXPECT_TRUE(atHigh);
 }
 
-TEST(OutcomeOf, TheFirstFailingCheckInReportOrder) {
-  const auto figures = [](bool applicable, bool overturning, bool sliding, bool eccentricity) {
-    CheckFigures f;
-    f.applicable = applicable;
-    f.overturningOk = overturning;
-    f.slidingOk = sliding;
-    f.eccentricityOk = eccentricity;
-    return f;
+TEST(OutcomeOf, TheFirstFailingCheckInOrder) {
+  struct Row {
+    const char* name;
+    bool applicable;
+    bool overturning, sliding, eccentricity, bearing, seismic, wallBody, overall;
+    CaseOutcome outcome;
   };
-  EXPECT_EQ(OutcomeOf(figures(true, true, true, true)), CaseOutcome::kPasses);
-  EXPECT_EQ(OutcomeOf(figures(true, false, false, false)), CaseOutcome::kOverturning);
-  EXPECT_EQ(OutcomeOf(figures(true, true, false, false)), CaseOutcome::kSliding);
-  EXPECT_EQ(OutcomeOf(figures(true, true, true, false)), CaseOutcome::kEccentricity);
-  EXPECT_EQ(OutcomeOf(figures(false, true, true, true)), CaseOutcome::kNotApplicable);
+  const Row rows[] = {
+      {"all pass", true, true, true, true, true, true, true, true, CaseOutcome::kPasses},
+      {"every check fails", true, false, false, false, false, false, false, false,
+       CaseOutcome::kOverturning},
+      {"sliding first", true, true, false, false, false, false, false, false,
+       CaseOutcome::kSliding},
+      {"eccentricity", true, true, true, false, false, true, true, true,
+       CaseOutcome::kEccentricity},
+      {"bearing before the earthquake", true, true, true, true, false, false, true, true,
+       CaseOutcome::kBearing},
+      {"earthquake only", true, true, true, true, true, false, true, true, CaseOutcome::kSeismic},
+      {"wall body", true, true, true, true, true, true, false, false, CaseOutcome::kWallBody},
+      {"overall stability", true, true, true, true, true, true, true, false,
+       CaseOutcome::kOverallStability},
+      {"not applicable", false, true, true, true, true, true, true, true,
+       CaseOutcome::kNotApplicable},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CheckFigures f;
+    f.applicable = row.applicable;
+    f.overturningOk = row.overturning;
+    f.slidingOk = row.sliding;
+    f.eccentricityOk = row.eccentricity;
+    f.bearingOk = row.bearing;
+    f.seismicOk = row.seismic;
+    f.wallBodyOk = row.wallBody;
+    f.overallStabilityOk = row.overall;
+    EXPECT_EQ(OutcomeOf(f), row.outcome);
+    EXPECT_EQ(f.AllPass(), row.outcome == CaseOutcome::kPasses);
+  }
+}
+
+// The standard check's outcome worked out from its own record: the static
+// situation's three checks, then either situation's bearing verdict, then the
+// earthquake situation (which fails when it does not apply).
+CaseOutcome StandardOutcome(const StandardCheck& s) {
+  if (!s.applicable) {
+    return CaseOutcome::kNotApplicable;
+  }
+  if (!s.overturningOk) {
+    return CaseOutcome::kOverturning;
+  }
+  if (!s.slidingOk) {
+    return CaseOutcome::kSliding;
+  }
+  if (!s.eccentricityOk) {
+    return CaseOutcome::kEccentricity;
+  }
+  const bool seismicApplies = s.seismic && s.seismic->applicable;
+  if (s.bearing && (!s.bearingOk || (seismicApplies && !s.seismic->bearingOk))) {
+    return CaseOutcome::kBearing;
+  }
+  if (s.seismic && !(seismicApplies && s.seismic->overturningOk && s.seismic->slidingOk &&
+                     s.seismic->liftedOk)) {
+    return CaseOutcome::kSeismic;
+  }
+  if (s.body && !s.body->AllPass()) {
+    return CaseOutcome::kWallBody;
+  }
+  return CaseOutcome::kPasses;
+}
+
+// A wall on a gentler fill of firmer soil, to which the earthquake situation
+// applies (the defaults' fill at 15° is steeper than φ − θ).
+DesignCase SeismicBase(double intensity, double mu, double fak) {
+  DesignCase c;
+  c.wallSection.beta = 5;
+  c.fillSoil.psi = 20;
+  c.calcParams.mu = mu;
+  c.standardCheck.seismicIntensity = intensity;
+  c.standardCheck.fak = fak;
+  return c;
+}
+
+TEST(StandardOutcome, EverySituationDecides) {
+  struct Row {
+    const char* name;
+    DesignCase designCase;
+    CaseOutcome outcome;
+  };
+  DesignCase defaults8;
+  defaults8.standardCheck.seismicIntensity = 8;
+  defaults8.standardCheck.fak = 180;
+  DesignCase weakGround;
+  weakGround.standardCheck.fak = 80;
+  DesignCase weakConcrete;  // 0.01 MPa: the body cannot carry its own weight
+  weakConcrete.standardCheck.fc = 0.01;
+  const Row rows[] = {
+      {"static only, passes", DesignCase{}, CaseOutcome::kPasses},
+      {"intensity 8 on the defaults: the fill too steep for the seismic angle", defaults8,
+       CaseOutcome::kSeismic},
+      {"intensity 9, slides only in the earthquake", SeismicBase(9, 0.2, 0), CaseOutcome::kSeismic},
+      {"intensity 9, passes", SeismicBase(9, 0.3, 180), CaseOutcome::kPasses},
+      {"fak 87: bearing fails only against faE", SeismicBase(9, 0.3, 87), CaseOutcome::kBearing},
+      {"fak 80: the static bearing fails", weakGround, CaseOutcome::kBearing},
+      {"bearing decides before the earthquake", SeismicBase(9, 0.2, 80), CaseOutcome::kBearing},
+      {"the wall body crushes, the rest holds", weakConcrete, CaseOutcome::kWallBody},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const StandardCheck s = CheckStandard(row.designCase);
+    const CheckFigures f = FiguresOf(row.designCase, CheckMethod::kStandard);
+    EXPECT_EQ(StandardOutcome(s), row.outcome);
+    EXPECT_EQ(OutcomeOf(f), row.outcome);
+    EXPECT_EQ(f.AllPass(), s.AllPass());
+    // The report's method knows none of the new situations.
+    const CheckFigures report = FiguresOf(row.designCase, CheckMethod::kReport);
+    EXPECT_TRUE(report.bearingOk && report.seismicOk);
+  }
+  // The earthquake-only failures really pass every static check.
+  for (const DesignCase& c : {SeismicBase(9, 0.2, 0), SeismicBase(9, 0.3, 87)}) {
+    const StandardCheck s = CheckStandard(c);
+    EXPECT_TRUE(s.overturningOk && s.slidingOk && s.eccentricityOk);
+    ASSERT_TRUE(s.seismic.has_value());
+    EXPECT_TRUE(s.seismic->applicable);
+  }
+  EXPECT_TRUE(CheckStandard(SeismicBase(9, 0.3, 87)).bearingOk);
+}
+
+// A standard map across friction and the ground's capacity in an earthquake
+// shows each of the new outcomes, cell by cell as the check's record says;
+// the curve's passing stretches keep to every situation too.
+TEST(StandardOutcome, MapsAndStretchesJudgeEverySituation) {
+  const DesignCase base = SeismicBase(9, 0.3, 180);
+  MapPlan plan;
+  plan.xField = &Field("mu");
+  plan.x = {0.1, 0.5};
+  plan.columns = 17;
+  plan.yField = &Field("fak");
+  plan.y = {60, 200};
+  plan.rows = 13;
+  plan.method = CheckMethod::kStandard;
+  const std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
+  ASSERT_EQ(cells.size(), 17U * 13U);
+  int seen[kCaseOutcomes] = {};
+  for (int row = 0; row < plan.rows; ++row) {
+    for (int column = 0; column < plan.columns; ++column) {
+      const CaseOutcome cell = cells[static_cast<std::size_t>(row) * 17 + column];
+      EXPECT_EQ(cell, StandardOutcome(CheckStandard(MapCellCase(base, plan, column, row))))
+          << column << ", " << row;
+      ++seen[static_cast<int>(cell)];
+    }
+  }
+  EXPECT_GT(seen[static_cast<int>(CaseOutcome::kPasses)], 0);
+  EXPECT_GT(seen[static_cast<int>(CaseOutcome::kBearing)], 0);
+  EXPECT_GT(seen[static_cast<int>(CaseOutcome::kSeismic)], 0);
+
+  // Friction from 0.1 up: the static checks pass throughout, the earthquake's
+  // sliding only from some value on; the stretch starts where the check does.
+  const DesignField& mu = Field("mu");
+  const ExplorerCurve curve = SampleCurve(base, mu, {0.1, 0.5}, 81);
+  const std::vector<PassingStretch> stretches =
+      PassingStretches(base, mu, curve, CheckMethod::kStandard);
+  ASSERT_EQ(stretches.size(), 1U);
+  EXPECT_GT(stretches[0].from, 0.1);
+  EXPECT_TRUE(CheckStandard(With(base, mu, stretches[0].from)).AllPass());
+  EXPECT_FALSE(CheckStandard(With(base, mu, stretches[0].from - 1e-6)).AllPass());
+  EXPECT_TRUE(CheckStandard(With(base, mu, 0.1)).slidingOk);
 }
 
 // The map's cells against the report's own verdicts at each cell's centre.
@@ -365,6 +520,195 @@ TEST(AxisTicks, RoundStepsWithinTheRange) {
       EXPECT_LT(ticks[i - 1], ticks[i]);
     }
   }
+}
+
+// The decimal a value prints as with `digits` decimals (glibc rounds the
+// exact binary value), read back: the nearest multiple of 10^-digits, as an
+// independent oracle of RoundToStep.
+double PrintedAt(double value, int digits) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", digits, value);
+  return std::strtod(text, nullptr);
+}
+
+TEST(RoundToStep, TheDecimalTheStepReads) {
+  struct Row {
+    double value;
+    double step;
+    StepRounding rounding;
+    double rounded;
+  };
+  const Row rows[] = {
+      // Values the explorer once wrote into the forms.
+      {0.34826572265625, 0.001, StepRounding::kNearest, 0.348},
+      {2616.666666666667, 1, StepRounding::kNearest, 2617},
+      {1862.5917968749998, 1, StepRounding::kNearest, 1863},
+      {12.345, 0.1, StepRounding::kNearest, 12.3},
+      {7.74, 0.5, StepRounding::kNearest, 7.5},
+      {7.76, 0.5, StepRounding::kNearest, 8},
+      {0.3481, 0.001, StepRounding::kUp, 0.349},
+      {0.3489, 0.001, StepRounding::kDown, 0.348},
+      // On a multiple it stays, whichever way: 0.348·1000 is not quite 348.
+      {0.348, 0.001, StepRounding::kUp, 0.348},
+      {0.348, 0.001, StepRounding::kDown, 0.348},
+      {-0.2504, 0.001, StepRounding::kNearest, -0.25},
+      {-0.2504, 0.001, StepRounding::kUp, -0.25},
+      {-0.2504, 0.001, StepRounding::kDown, -0.251},
+      {1e14 + 0.3, 0.5, StepRounding::kNearest, 1e14 + 0.5},
+      // Beyond 2^52 tenths the decimals are no longer whole: left as it is.
+      {1e15 + 0.25, 0.5, StepRounding::kNearest, 1e15 + 0.25},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.value << " step " << row.step);
+    EXPECT_TRUE(Same(RoundToStep(row.value, row.step, row.rounding), row.rounded))
+        << RoundToStep(row.value, row.step, row.rounding);
+  }
+  // Zero is +0, so that a form does not show "-0".
+  EXPECT_TRUE(Same(RoundToStep(-0.4, 1), 0.0));
+  EXPECT_TRUE(Same(RoundToStep(-0.0, 0.1), 0.0));
+  // Left alone: no number, no step, or beyond the doubles' whole numbers.
+  EXPECT_TRUE(std::isnan(RoundToStep(kNaN, 1)));
+  EXPECT_EQ(RoundToStep(kInf, 1), kInf);
+  EXPECT_EQ(RoundToStep(1.5, 0), 1.5);
+  EXPECT_EQ(RoundToStep(1.5, -1), 1.5);
+  EXPECT_EQ(RoundToStep(1.5, kNaN), 1.5);
+  EXPECT_EQ(RoundToStep(1e300, 0.001), 1e300);
+  EXPECT_EQ(RoundToStep(kLargest, 1), kLargest);
+
+  // Through the field table: each field's own step.
+  EXPECT_TRUE(Same(RoundToStep(Field("mu"), 0.34826572265625), 0.348));
+  EXPECT_TRUE(Same(RoundToStep(Field("H4"), 2616.666666666667), 2617.0));
+  EXPECT_TRUE(Same(RoundToStep(Field("psi"), 12.345), 12.3));
+  EXPECT_TRUE(Same(RoundToStep(Field("q"), 10.04), 10.0));
+  EXPECT_TRUE(Same(RoundToStep(Field("fak"), 180.4), 180.0));
+
+  // Against printf's correctly rounded decimals, over many values.
+  std::uint64_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (int digits = 0; digits <= 4; ++digits) {
+    const double step = digits == 0 ? 1 : std::pow(10.0, -digits);
+    for (int i = 0; i < 5000; ++i) {
+      const double value = (next() - 0.5) * std::pow(10.0, 1 + 5 * next());
+      const double expected = PrintedAt(value, digits);
+      ASSERT_TRUE(Same(RoundToStep(value, step), expected == 0 ? 0.0 : expected))
+          << value << " to " << digits << " decimals";
+    }
+  }
+}
+
+TEST(StepGrid, TheMultiplesOfTheStepInsideTheRange) {
+  // A crest width of 750 to 2250 mm: every millimetre.
+  const StepGrid b3 = StepGridOf(Field("B3"), {750, 2250});
+  ASSERT_TRUE(b3.valid());
+  EXPECT_EQ(b3.step, 1);
+  EXPECT_EQ(b3.count, 1500);
+  EXPECT_EQ(b3.ValueAt(0), 750);
+  EXPECT_EQ(b3.ValueAt(753), 1503);
+  EXPECT_EQ(b3.ValueAt(1500), 2250);
+  EXPECT_EQ(b3.IndexOf(1502.6), 753);
+  EXPECT_EQ(b3.IndexOf(-5), 0);      // held to the range
+  EXPECT_EQ(b3.IndexOf(1e9), 1500);  // held to the range
+  EXPECT_EQ(b3.Nearest(1862.5917968749998), 1863);
+
+  // γ 18.1 ± 50 %: ends off the step, the grid from 9.1 to 27.1 by 0.1, each
+  // value the decimal.
+  const ValueRange gammaRange = DefaultRange(Field("gamma"), 18.1);
+  const StepGrid gamma = StepGridOf(Field("gamma"), gammaRange);
+  ASSERT_TRUE(gamma.valid());
+  EXPECT_EQ(gamma.count, 180);
+  for (int i = 0; i <= gamma.count; ++i) {
+    const double value = gamma.ValueAt(i);
+    EXPECT_TRUE(Same(value, PrintedAt(9.1 + 0.1 * i, 1))) << i;
+    EXPECT_GE(value, gammaRange.low);
+    EXPECT_LE(value, gammaRange.high);
+    EXPECT_EQ(gamma.IndexOf(value), i);
+  }
+  EXPECT_EQ(gamma.Nearest(9.05), 9.1);  // the range's own end: the multiple inside
+
+  // A range of hundreds of kilometres takes coarser steps; one of the whole
+  // doubles too, finite and ascending.
+  const StepGrid wide = StepGridOf(Field("B3"), {0, 1e9});
+  EXPECT_EQ(wide.step, 1e4);
+  EXPECT_EQ(wide.count, 100000);
+  const StepGrid all = StepGridOf(Field("B3"), {-1e307, 1e307});
+  ASSERT_TRUE(all.valid());
+  EXPECT_LE(all.count, kMaxGridSteps);
+  for (int i = 1; i <= all.count; i += 997) {
+    EXPECT_TRUE(std::isfinite(all.ValueAt(i)));
+    EXPECT_LT(all.ValueAt(i - 1), all.ValueAt(i));
+  }
+  // Narrower than two steps: no grid, values taken as they come.
+  for (const ValueRange range : {ValueRange{0, 1e-300}, ValueRange{0.2, 0.9}}) {
+    const StepGrid none = StepGridOf(Field("B3"), range);
+    EXPECT_FALSE(none.valid());
+    EXPECT_EQ(none.Nearest(0.5), 0.5);
+  }
+  EXPECT_FALSE(StepGridOf(Field("B3"), {1, 1}).valid());
+  EXPECT_FALSE(StepGridOf(Field("B3"), {kNaN, 1}).valid());
+}
+
+// The smallest passing value on the step against a scan of every multiple in
+// the range: it is the first one that passes.
+TEST(SmallestPassingOnStep, IsTheFirstPassingMultiple) {
+  for (const Sweep& sweep : kSweeps) {
+    for (const CheckMethod method : {CheckMethod::kReport, CheckMethod::kStandard}) {
+      SCOPED_TRACE(std::string(sweep.field) +
+                   (method == CheckMethod::kReport ? " report" : " standard"));
+      const DesignField& field = Field(sweep.field);
+      const DesignCase base = SweepBase(sweep);
+      const ValueRange range{sweep.low, sweep.high};
+      const SmallestPassing smallest = SmallestPassingOnStep(base, field, range, method);
+      const StepGrid grid = StepGridOf(field, range);
+      ASSERT_TRUE(grid.valid());
+      int first = -1;
+      for (int i = 0; i <= grid.count && first < 0; ++i) {
+        first = AllChecksPass(With(base, field, grid.ValueAt(i)), method) ? i : -1;
+      }
+      ASSERT_EQ(smallest.solved.found, first >= 0);
+      if (first < 0) {
+        continue;
+      }
+      EXPECT_TRUE(smallest.onStep);
+      EXPECT_TRUE(Same(smallest.value, grid.ValueAt(first)));
+      EXPECT_TRUE(Same(smallest.value, RoundToStep(field, smallest.value)));
+      EXPECT_GE(smallest.value, smallest.solved.value);
+      EXPECT_LT(smallest.value, smallest.solved.value + grid.step);
+    }
+  }
+  // μ for the defaults, as the report's method: 0.33519990234375 unrounded,
+  // between 0.335, which fails, and 0.336.
+  const SmallestPassing mu =
+      SmallestPassingOnStep(DesignCase{}, Field("mu"), {0.15, 0.45}, CheckMethod::kReport);
+  ASSERT_TRUE(mu.onStep);
+  EXPECT_TRUE(Same(mu.value, 0.336)) << mu.value << " from " << mu.solved.value;
+  EXPECT_FALSE(AllChecksPass(With(DesignCase{}, Field("mu"), 0.335), CheckMethod::kReport));
+}
+
+TEST(DesignMap, ACellIsTakenOnTheSteps) {
+  MapPlan plan;
+  plan.xField = &Field("mu");
+  plan.x = {0.1, 0.6};
+  plan.columns = 120;
+  plan.yField = &Field("H4");
+  plan.y = {1900, 5700};
+  plan.rows = 120;
+  for (int row = 0; row < plan.rows; row += 7) {
+    for (int column = 0; column < plan.columns; column += 11) {
+      const MapCellValues taken = TakenCellValues(plan, column, row);
+      const double x = MapColumnValue(plan, column);
+      const double y = MapRowValue(plan, row);
+      EXPECT_TRUE(Same(taken.x, PrintedAt(x, 3))) << x;
+      EXPECT_TRUE(Same(taken.y, std::round(y))) << y;
+      EXPECT_LE(std::abs(taken.x - x), 0.0005 + 1e-12);
+      EXPECT_LE(std::abs(taken.y - y), 0.5);
+    }
+  }
+  // Row 9 of H4 1900 … 5700 is 2216.666… mm at its centre.
+  EXPECT_EQ(MapRowValue(plan, 9), 1900 + 3800 * 9.5 / 120);
+  EXPECT_EQ(TakenCellValues(plan, 0, 9).y, 2201);
 }
 
 }  // namespace

@@ -3,12 +3,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -20,6 +29,7 @@
 #include "core/calculation.h"
 #include "core/design_explorer.h"
 #include "core/format_number.h"
+#include "core/number_field.h"
 #include "core/quoted_text.h"
 #include "core/section_sketch.h"
 #include "core/solve.h"
@@ -29,8 +39,10 @@
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/design_map_view.h"
 #include "gui/explorer/explorer_chart.h"
+#include "gui/explorer/explorer_fields.h"
 #include "gui/explorer/explorer_style.h"
 #include "gui/explorer/map_page.h"
+#include "gui/explorer/picture_file.h"
 #include "gui/explorer/readout_table.h"
 #include "gui/explorer/section_view.h"
 #include "gui/sketch_panel.h"
@@ -42,6 +54,7 @@ using namespace wallcheck::gui;
 using namespace wallcheck::test;
 
 Q_DECLARE_METATYPE(wallcheck::core::CheckMethod)
+Q_DECLARE_METATYPE(wallcheck::core::DesignCase)
 
 namespace {
 
@@ -73,14 +86,35 @@ CaseOutcome ReportOutcome(const DesignCase& designCase) {
                              : CaseOutcome::kPasses;
 }
 
+// The standard check's outcome from its own record: the static checks, then
+// either situation's bearing verdict, then the earthquake situation.
 CaseOutcome StandardOutcome(const DesignCase& designCase) {
   const StandardCheck s = CheckStandard(designCase);
+  const bool seismicApplies = s.seismic && s.seismic->applicable;
   return !s.applicable       ? CaseOutcome::kNotApplicable
          : !s.overturningOk  ? CaseOutcome::kOverturning
          : !s.slidingOk      ? CaseOutcome::kSliding
          : !s.eccentricityOk ? CaseOutcome::kEccentricity
-                             : CaseOutcome::kPasses;
+         : s.bearing && (!s.bearingOk || (seismicApplies && !s.seismic->bearingOk))
+             ? CaseOutcome::kBearing
+         : s.seismic && !(seismicApplies && s.seismic->overturningOk && s.seismic->slidingOk &&
+                          s.seismic->liftedOk)
+             ? CaseOutcome::kSeismic
+             : CaseOutcome::kPasses;
 }
+
+// A wall in an earthquake of intensity 9 on ground of fak 150 kPa, on a fill
+// to which the earthquake situation applies.
+DesignCase Seismic() {
+  DesignCase c = With(DesignCase{}, "beta", 5);
+  c.fillSoil.psi = 20;
+  c.standardCheck.seismicIntensity = 9;
+  c.standardCheck.fak = 150;
+  return c;
+}
+
+// Whether a segment crosses a rectangle, as a label would be struck through.
+bool Crosses(QPointF a, QPointF b, const QRectF& rect) { return ClipSegment(a, b, rect); }
 
 // Some pixel within a pixel of the point is clearly of the colour's hue (the
 // lines are antialiased and may cross shading or grid lines).
@@ -235,14 +269,23 @@ class ExplorerDialogTest : public QObject {
         QVERIFY2(inside == passes, qPrintable(QStringLiteral("at %1").arg(value)));
       }
     }
-    // The smallest passing value lies between the scan's last failing point
-    // and its first passing one, and is the first stretch's start.
-    const SolveResult& smallest = page->solved(CheckMethod::kReport);
+    // The solver's smallest passing value lies between the scan's last failing
+    // point and its first passing one, and is the first stretch's start; the
+    // value shown is the first multiple of the field's step that passes.
+    const SmallestPassing& taken = page->solved(CheckMethod::kReport);
+    const SolveResult& smallest = taken.solved;
     QVERIFY(smallest.found);
     QVERIFY(smallest.value <= firstPassing);
     QVERIFY(smallest.value > firstPassing - width / kScan || firstPassing == range.low);
     QVERIFY(std::abs(smallest.value - stretches.front().from) <= 2e-6 * width);
-    QVERIFY(AllChecksPass(With(base, qPrintable(field), smallest.value), CheckMethod::kReport));
+    QVERIFY(taken.onStep);
+    QVERIFY(SameBits(taken.value, RoundToStep(f, taken.value)));
+    QVERIFY(taken.value >= smallest.value && taken.value < smallest.value + f.step);
+    QVERIFY(AllChecksPass(With(base, qPrintable(field), taken.value), CheckMethod::kReport));
+    QVERIFY(
+        !AllChecksPass(With(base, qPrintable(field), taken.value - f.step), CheckMethod::kReport) ||
+        taken.value - f.step < range.low);
+    QCOMPARE(page->chart()->data().smallest[0].value(), taken.value);
 
     // Painted: columns well inside a stretch are mostly shaded, columns well
     // outside every stretch carry no shade at all.
@@ -253,7 +296,7 @@ class ExplorerDialogTest : public QObject {
       const double value = range.low + (x - plot.left()) / plot.width() * width;
       const double pixel = width / plot.width();
       bool inside = false;
-      bool nearEdge = std::abs(value - smallest.value) < 4 * pixel ||
+      bool nearEdge = std::abs(value - taken.value) < 4 * pixel ||
                       std::abs(value - f.get(base)) < 4 * pixel;  // marker, cursor
       for (const PassingStretch& s : stretches) {
         inside = inside || (s.from + 3 * pixel < value && value < s.to - 3 * pixel);
@@ -271,31 +314,35 @@ class ExplorerDialogTest : public QObject {
                qPrintable(QStringLiteral("column %1 (%2): %3").arg(x).arg(value).arg(share)));
     }
 
-    // The marked value is offered: choosing it makes it the current value.
+    // The marked value is offered: choosing it makes it the current value,
+    // as the form will show it.
     emit page->findChild<QLabel*>("smallestLabel")->linkActivated(QStringLiteral("report"));
-    QVERIFY(SameBits(f.get(dialog_->designCase()), smallest.value));
+    QVERIFY(SameBits(f.get(dialog_->designCase()), taken.value));
+    QVERIFY(page->findChild<QLabel*>("smallestLabel")
+                ->text()
+                .contains(ValueWithUnit(f, taken.value).toHtmlEscaped()));
     QCOMPARE(dialog_->readout()->figures(CheckMethod::kReport).AllPass(), true);
   }
 
-  // The slider, its keys and a click in the chart move the current value; the
-  // readouts, the cursor and the sketch follow.
+  // The slider, its keys and a click in the chart move the current value by
+  // the field's display step; the readouts, the cursor and the sketch follow.
   void sliderKeysAndChartClicksMoveTheValue() {
     Open(DesignCase{});
     CurvePage* page = dialog_->curvePage();
     QSlider* slider = page->slider();
-    const ValueRange range = page->range();  // B3: 750 to 2250
-    QCOMPARE(slider->value(), 500);
+    const ValueRange range = page->range();  // B3: 750 to 2250, by 1 mm
+    QCOMPARE(slider->maximum(), 1500);
+    QCOMPARE(slider->value(), 750);
 
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
     QTest::keyClick(slider, Qt::Key_Right);
     QTest::keyClick(slider, Qt::Key_Left);
     QTest::keyClick(slider, Qt::Key_Right);
-    double expected = ValueAt(range, 502 / 1000.0);
-    QCOMPARE(dialog_->designCase().wallSection.B3, expected);
-    QCOMPARE(page->chart()->cursorValue(), expected);
-    QCOMPARE(page->findChild<QLineEdit*>("curveValue")->text(), QStringLiteral("1503"));
-    QCOMPARE(dialog_->sketch()->section().B3, expected);
+    QCOMPARE(dialog_->designCase().wallSection.B3, 1502.0);
+    QCOMPARE(page->chart()->cursorValue(), 1502.0);
+    QCOMPARE(page->findChild<QLineEdit*>("curveValue")->text(), QStringLiteral("1502"));
+    QCOMPARE(dialog_->sketch()->section().B3, 1502.0);
     const DesignCase now = dialog_->designCase();
     const CalcValues v = CalculateValues(now);
     QVERIFY(SameBits(dialog_->readout()->figures(CheckMethod::kReport).Ks, v.Ks));
@@ -303,35 +350,52 @@ class ExplorerDialogTest : public QObject {
              QString::fromStdString(FormatNumber(v.Ks)));
     QCOMPARE(dialog_->readout()->figures(CheckMethod::kStandard).applicable,
              CheckStandard(now).applicable);
-    QCOMPARE(FirstDifference(now, With(DesignCase{}, "B3", expected)), QString());
+    QCOMPARE(FirstDifference(now, With(DesignCase{}, "B3", 1502)), QString());
+    QTest::keyClick(slider, Qt::Key_PageUp);  // a twentieth of the range
+    QCOMPARE(dialog_->designCase().wallSection.B3, 1577.0);
 
     QTest::keyClick(slider, Qt::Key_End);
     QCOMPARE(dialog_->designCase().wallSection.B3, range.high);
     QTest::keyClick(slider, Qt::Key_Home);
     QCOMPARE(dialog_->designCase().wallSection.B3, range.low);
 
-    // A click a quarter of the way across a panel, then the arrow keys from there.
+    // A click a quarter of the way across a panel takes the whole millimetre
+    // nearest to the point, then the arrow keys go on from there.
     ExplorerChart* chart = page->chart();
     const QRectF plot = chart->PlotRect(2);
     const QPoint quarter(qRound(plot.left() + plot.width() / 4), qRound(plot.center().y()));
     QTest::mouseClick(chart, Qt::LeftButton, {}, quarter);
-    const double clicked = ValueAt(range, (quarter.x() - plot.left()) / plot.width());
+    const double clicked = std::round(ValueAt(range, (quarter.x() - plot.left()) / plot.width()));
     QCOMPARE(dialog_->designCase().wallSection.B3, clicked);
-    QCOMPARE(slider->value(), qRound((clicked - range.low) / (range.high - range.low) * 1000));
+    QCOMPARE(slider->value(), qRound(clicked - 750));
     QCOMPARE(QApplication::focusWidget(), slider);  // the keys go on from the chart
     QTest::keyClick(slider, Qt::Key_Right);
-    QCOMPARE(dialog_->designCase().wallSection.B3, ValueAt(range, (slider->value()) / 1000.0));
+    QCOMPARE(dialog_->designCase().wallSection.B3, clicked + 1);
+
+    // A field of three decimals steps by 0.001, and a click takes a decimal
+    // the form shows whole.
+    QVERIFY(page->SelectField("mu"));  // 0.15 to 0.45
+    QCOMPARE(slider->maximum(), 300);
+    QTest::keyClick(slider, Qt::Key_Right);
+    QVERIFY(SameBits(dialog_->designCase().calcParams.mu, 0.301));
+    QTest::mouseClick(chart, Qt::LeftButton, {}, quarter);
+    const double mu = dialog_->designCase().calcParams.mu;
+    QVERIFY(SameBits(mu, RoundToStep(mu, 0.001)));
+    QVERIFY(FieldText(mu).size() <= 5);  // "0.225"
+    QVERIFY(std::abs(mu - ValueAt(page->range(), (quarter.x() - plot.left()) / plot.width())) <=
+            0.0005);
+    QVERIFY(page->SelectField("B3"));
 
     // A typed value is taken as typed, even outside the range: no cursor then.
-    TypeInto(page->findChild<QLineEdit*>("curveValue"), QStringLiteral("3000"));
-    QCOMPARE(dialog_->designCase().wallSection.B3, 3000.0);
+    TypeInto(page->findChild<QLineEdit*>("curveValue"), QStringLiteral("3000.25"));
+    QCOMPARE(dialog_->designCase().wallSection.B3, 3000.25);
     QVERIFY(std::isnan(chart->XOf(0, chart->cursorValue())));
-    QCOMPARE(slider->value(), 1000);
+    QCOMPARE(slider->value(), slider->maximum());
 
     // 还原 puts every value back.
     dialog_->findChild<QPushButton*>("restoreButton")->click();
     QCOMPARE(FirstDifference(dialog_->designCase(), DesignCase{}), QString());
-    QCOMPARE(slider->value(), 500);
+    QCOMPARE(page->grid().ValueAt(slider->value()), 1500.0);
   }
 
   // Bad ranges and values are refused with a message quoting what was typed;
@@ -459,7 +523,8 @@ class ExplorerDialogTest : public QObject {
     }
   }
 
-  // Hovering tells a cell's values and outcome; clicking takes both values.
+  // Hovering tells the values a click takes, on their steps, and the outcome
+  // and figures they make; clicking takes both values.
   void mapHoverAndClick() {
     Open(Mixed());
     MapPage* page = dialog_->mapPage();
@@ -473,20 +538,63 @@ class ExplorerDialogTest : public QObject {
     QMouseEvent move(QEvent::MouseMove, centre, view->mapToGlobal(centre), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
-    const DesignCase cell = MapCellCase(Mixed(), plan, 17, 93);
+    // B3 750 … 2250 and H4 1900 … 5700 over 120 cells: centres 968.75 and
+    // 4860.833… mm, taken as whole millimetres.
+    QCOMPARE(MapColumnValue(plan, 17), 968.75);
+    QVERIFY(std::abs(MapRowValue(plan, 93) - 4860.8333333) < 1e-6);
+    DesignCase cell = With(Mixed(), "B3", 969);
+    cell.wallSection.H4 = 4861;
     const QString hover = page->findChild<QLabel*>("mapHover")->text();
-    QVERIFY2(hover.startsWith(QStringLiteral("B3 = %1 mm，H4 = %2 mm — %3")
-                                  .arg(QString::number(cell.wallSection.B3, 'g', 6),
-                                       QString::number(cell.wallSection.H4, 'g', 6),
-                                       OutcomeText(ReportOutcome(cell)))),
-             qPrintable(hover));
+    QVERIFY2(
+        hover.startsWith(
+            QStringLiteral("B3 = 969 mm，H4 = 4861 mm — %1").arg(OutcomeText(ReportOutcome(cell)))),
+        qPrintable(hover));
     QVERIFY(hover.contains(QString::fromStdString(FormatNumber(CalculateValues(cell).Ks))));
 
     QTest::mouseClick(view, Qt::LeftButton, {}, centre);
     QCOMPARE(FirstDifference(dialog_->designCase(), cell), QString());
-    QCOMPARE(dialog_->sketch()->section().H4, cell.wallSection.H4);
+    QCOMPARE(dialog_->sketch()->section().H4, 4861.0);
     // The map stays: only its own two fields changed.
     QVERIFY(!page->computing());
+  }
+
+  // The standard map colours the earthquake and the bearing capacity, each as
+  // the check's record says, and names them in its legend.
+  void standardMapShowsEverySituation() {
+    Open(Seismic());
+    MapPage* page = dialog_->mapPage();
+    page->SelectMethod(CheckMethod::kStandard);
+    QVERIFY(page->SelectFields("mu", "fak"));
+    dialog_->tabs()->setCurrentIndex(1);
+    QTRY_VERIFY(page->view()->hasMap() && !page->computing());
+    DesignMapView* view = page->view();
+    const QImage painted = view->grab().toImage();
+    int seen[kCaseOutcomes] = {};
+    for (int row = 1; row < 120; row += 5) {
+      for (int column = 3; column < 120; column += 7) {
+        const CaseOutcome expected =
+            StandardOutcome(MapCellCase(dialog_->designCase(), view->plan(), column, row));
+        QCOMPARE(view->cells()[static_cast<std::size_t>(row * 120 + column)], expected);
+        const QPointF centre = view->CellRect(column, row).center();
+        const QPointF marker(view->CellRect(59, 0).center().x(), 0);
+        if (std::abs(centre.x() - marker.x()) > 16) {
+          QCOMPARE(painted.pixelColor(centre.toPoint()), OutcomeColour(expected));
+        }
+        ++seen[static_cast<int>(expected)];
+      }
+    }
+    QVERIFY(seen[static_cast<int>(CaseOutcome::kPasses)] > 0);
+    QVERIFY(seen[static_cast<int>(CaseOutcome::kBearing)] > 0);
+    QVERIFY(seen[static_cast<int>(CaseOutcome::kSeismic)] > 0);
+    const std::vector<CaseOutcome>& legend = view->legend();
+    for (const CaseOutcome outcome : {CaseOutcome::kBearing, CaseOutcome::kSeismic}) {
+      QVERIFY(std::find(legend.begin(), legend.end(), outcome) != legend.end());
+    }
+    QCOMPARE(OutcomeText(CaseOutcome::kSeismic), QStringLiteral("地震工况不满足"));
+    QCOMPARE(OutcomeText(CaseOutcome::kBearing), QStringLiteral("承载力不满足"));
+    // The readout's verdict is the same outcome.
+    QCOMPARE(dialog_->readout()->CellText(4, CheckMethod::kStandard),
+             OutcomeText(StandardOutcome(dialog_->designCase())));
   }
 
   // The map follows a change of any other field, and of the ranges, and the
@@ -518,9 +626,12 @@ class ExplorerDialogTest : public QObject {
     QVERIFY(!page->view()->hasMap());
   }
 
-  // Both views export as PNG and SVG; the file is replaced whole.
+  // Both views export as PNG and SVG under a title line naming the design
+  // file and what is explored; the file is replaced whole; the map's cells
+  // are one image, without seams between them.
   void exportWritesPngAndSvg() {
     Open(Mixed());
+    dialog_->SetCaseFile(QStringLiteral("/projects/东区/挡土墙 A.json"));
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("chart.png"));
     QFile old(png);
@@ -528,31 +639,276 @@ class ExplorerDialogTest : public QObject {
     old.write("old contents");
     old.close();
 
+    const QString chartTitle = dialog_->ExportTitle();
+    QCOMPARE(chartTitle, QStringLiteral("设计探索 · 单参数 — 挡土墙 A.json — B3 墙顶宽 750 … 2250 "
+                                        "mm，当前 B3 = 1500 mm"));
     QVERIFY(dialog_->ExportTo(png));
     const QImage chart(png);
-    QCOMPARE(chart.size(), dialog_->curvePage()->chart()->size() * 2);
-    // At twice the size: the legend's sample of the report's line, 8 + 11
-    // pixels in and 14 down, is blue.
-    QVERIFY(ColourNear(chart, QPointF(38, 28), kReportColour));
+    const QSize chartSize = dialog_->curvePage()->chart()->size();
+    const int band = TitleBandHeight(chartTitle, chartSize.width());
+    QVERIFY(band >= 16 && band < 60);
+    QCOMPARE(chart.size(), QSize(chartSize.width(), chartSize.height() + band) * 2);
+    QCOMPARE(chart.text(QStringLiteral("Title")), chartTitle);
+    // Under the title, at twice the size: the legend's sample of the report's
+    // line, 8 + 11 pixels in and 14 down, is blue; the title line has ink.
+    QVERIFY(ColourNear(chart, QPointF(38, 28 + 2 * band), kReportColour));
+    bool ink = false;
+    for (int x = 0; x < chart.width() / 2 && !ink; ++x) {
+      for (int y = 0; y < 2 * band && !ink; ++y) {
+        ink = chart.pixelColor(x, y).lightness() < 100;
+      }
+    }
+    QVERIFY(ink);
 
+    MapPage* page = dialog_->mapPage();
+    page->SelectMethod(CheckMethod::kStandard);
+    dialog_->SetValue(*FindDesignField("seismicIntensity"), 8);
     dialog_->tabs()->setCurrentIndex(1);
-    QTRY_VERIFY(dialog_->mapPage()->view()->hasMap() && !dialog_->mapPage()->computing());
+    QTRY_VERIFY(page->view()->hasMap() && !page->computing());
+    const QString mapTitle = dialog_->ExportTitle();
+    QCOMPARE(mapTitle,
+             QStringLiteral("设计探索 · 设计图 (规范复核) — 挡土墙 A.json — 横轴 B3 墙顶宽 "
+                            "750 … 2250 mm，纵轴 H4 墙身高 1900 … 5700 mm；规范复核: 8度 "
+                            "0.20g"));
+    dialog_->SetValue(*FindDesignField("seismicIntensity"), 0);
+    QTRY_VERIFY(page->view()->hasMap() && !page->computing());
     const QString svg = dir.filePath(QStringLiteral("map.svg"));
     QVERIFY(dialog_->ExportTo(svg));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.count("<image"), 1);
+    QVERIFY(bytes.contains("<title>" + dialog_->ExportTitle().toUtf8() + "</title>"));
+    QVERIFY(bytes.contains("挡土墙 A.json"));  // drawn as text too
+
+    DesignMapView* view = page->view();
+    const int mapBand = TitleBandHeight(dialog_->ExportTitle(), view->width());
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
-    QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), dialog_->mapPage()->view()->size()));
-    // Rendered back, a passing cell shows in its colour.
-    DesignMapView* view = dialog_->mapPage()->view();
-    QImage back(view->size(), QImage::Format_RGB32);
+    QCOMPARE(renderer.viewBox(), QRect(0, 0, view->width(), view->height() + mapBand));
+    QImage back(renderer.viewBox().size(), QImage::Format_RGB32);
     back.fill(Qt::white);
     {
       QPainter painter(&back);
       renderer.render(&painter);
     }
-    const QPointF cell = view->CellRect(110, 2).center();  // wide crest, low wall: passes
+    const QPointF passing = view->CellRect(110, 2).center();  // wide crest, low wall
     QCOMPARE(view->cells()[2 * 120 + 110], CaseOutcome::kPasses);
-    QCOMPARE(back.pixelColor(cell.toPoint()), OutcomeColour(CaseOutcome::kPasses));
+    QCOMPARE(back.pixelColor(passing.toPoint() + QPoint(0, mapBand)),
+             OutcomeColour(CaseOutcome::kPasses));
+    // Where a cell and the ones around it share an outcome, every pixel from
+    // its centre to the centre of the cell above is that outcome's colour: no
+    // lighter line between the rows.
+    const QRectF marker = view->CellRect(59, 0).united(view->CellRect(60, 119));
+    int checked = 0;
+    for (int row = 1; row < 118; row += 3) {
+      for (int column = 1; column < 119; column += 4) {
+        const CaseOutcome outcome = view->cells()[static_cast<std::size_t>(row * 120 + column)];
+        bool uniform = true;
+        for (int dr = -1; dr <= 2; ++dr) {
+          for (int dc = -1; dc <= 1; ++dc) {
+            uniform =
+                uniform &&
+                view->cells()[static_cast<std::size_t>((row + dr) * 120 + column + dc)] == outcome;
+          }
+        }
+        const QPointF low = view->CellRect(column, row).center();
+        if (!uniform || std::abs(low.x() - marker.center().x()) < 16) {
+          continue;
+        }
+        const QPointF high = view->CellRect(column, row + 1).center();
+        for (int y = qRound(high.y()); y <= qRound(low.y()); ++y) {
+          QCOMPARE(back.pixelColor(qRound(low.x()), y + mapBand), OutcomeColour(outcome));
+        }
+        ++checked;
+      }
+    }
+    QVERIFY(checked > 300);
+  }
+
+  // The limits' and the smallest values' labels lie where no curve crosses
+  // them, over none of the marker or limit lines, none over another, all
+  // inside their panel. The curves are taken from the chart's data, point by
+  // point, not from what it drew.
+  void labelsAreNotStruckThrough_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("mu");
+    QTest::newRow("crest width: Ks crosses its limit") << "B3" << 0.3;
+    QTest::newRow("friction") << "mu" << 0.3;
+    QTest::newRow("wall height") << "H4" << 0.45;
+    QTest::newRow("sliding limit, the diagonal") << "Ksm" << 0.4;
+    QTest::newRow("fill slope") << "beta" << 0.4;
+  }
+  void labelsAreNotStruckThrough() {
+    QFETCH(QString, field);
+    QFETCH(double, mu);
+    Open(With(DesignCase{}, "mu", mu));
+    CurvePage* page = dialog_->curvePage();
+    QVERIFY(page->SelectField(field.toStdString()));
+    ExplorerChart* chart = page->chart();
+    const ExplorerChart::Data& data = chart->data();
+    int labelled = 0;
+    for (int panel = 0; panel < ExplorerChart::kPanels; ++panel) {
+      const QRectF plot = chart->PlotRect(panel);
+      const std::vector<ExplorerChart::Label> labels = chart->LabelsIn(chart->size(), panel);
+      for (std::size_t k = 0; k < labels.size(); ++k) {
+        const QRectF& rect = labels[k].rect;
+        QVERIFY2(plot.contains(rect), qPrintable(labels[k].text));
+        for (std::size_t other = 0; other < k; ++other) {
+          QVERIFY(!rect.intersects(labels[other].rect));
+        }
+        for (const std::vector<CheckFigures>* curve : {&data.curve.report, &data.curve.standard}) {
+          for (std::size_t i = 1; i < curve->size(); ++i) {
+            const auto figure = [&](const CheckFigures& f) {
+              return panel == 0 ? f.Kt : panel == 1 ? f.Ks : panel == 2 ? f.eOverB : f.Pkmax;
+            };
+            const CheckFigures& a = (*curve)[i - 1];
+            const CheckFigures& b = (*curve)[i];
+            const QPointF pa(chart->XOf(panel, data.curve.values[i - 1]),
+                             chart->YOf(panel, figure(a)));
+            const QPointF pb(chart->XOf(panel, data.curve.values[i]), chart->YOf(panel, figure(b)));
+            if (!a.applicable || !b.applicable || !std::isfinite(pa.y()) ||
+                !std::isfinite(pb.y()) || std::isnan(pa.x()) || std::isnan(pb.x())) {
+              continue;
+            }
+            QVERIFY2(!Crosses(pa, pb, rect),
+                     qPrintable(QStringLiteral("%1 crossed in panel %2 near %3")
+                                    .arg(labels[k].text)
+                                    .arg(panel)
+                                    .arg(data.curve.values[i])));
+          }
+        }
+        for (const std::optional<double>& smallest : data.smallest) {
+          if (smallest) {
+            const double x = chart->XOf(panel, *smallest);
+            QVERIFY(std::isnan(x) || !(rect.left() < x && x < rect.right()));
+          }
+        }
+        ++labelled;
+      }
+    }
+    QVERIFY(labelled >= 3);  // the limits of Kt, Ks and e/b, at least
+  }
+
+  // A screen of 1366 × 768 at scale 1, and one of 1600 × 1000 at scale 2 (800 ×
+  // 500 logical pixels, the room the layout has): the window opens inside
+  // the screen with its buttons in sight, and what does not fit scrolls.
+  void fitsSmallScreens_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1366 × 768") << QSize(1366, 768) << 1.0;
+    QTest::newRow("1600 × 1000 at scale 2") << QSize(1600, 1000) << 2.0;
+  }
+  void fitsSmallScreens() {
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    const QSize logical = screen / scale;
+    // The screen is the platform's from its start: this test runs itself
+    // again on one of that size and checks there.
+    if (qEnvironmentVariableIsEmpty("WALLCHECK_SMALL_SCREEN")) {
+      QTemporaryDir dir;
+      const QString config = dir.filePath(QStringLiteral("screen.json"));
+      QFile file(config);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"),
+                                            QJsonArray{QJsonObject{
+                                                {QStringLiteral("name"), QStringLiteral("small")},
+                                                {QStringLiteral("width"), logical.width()},
+                                                {QStringLiteral("height"), logical.height()},
+                                                {QStringLiteral("dpr"), scale}}}}})
+                     .toJson());
+      file.close();
+      QProcess child;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("WALLCHECK_SMALL_SCREEN"), QStringLiteral("1"));
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                         QStringLiteral("offscreen:configfile=") + config);
+      child.setProcessEnvironment(environment);
+      child.setProcessChannelMode(QProcess::MergedChannels);
+      child.start(
+          QCoreApplication::applicationFilePath(),
+          {QStringLiteral("fitsSmallScreens:") + QString::fromUtf8(QTest::currentDataTag())});
+      QVERIFY(child.waitForFinished(60000));
+      QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+               child.readAll().constData());
+      return;
+    }
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(available.size(), logical);
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
+
+    Open(DesignCase{});
+    ExplorerDialog* dialog = dialog_.get();
+    QCOMPARE(dialog->size(), ExplorerDialog::FittedSize(available));
+    QVERIFY(dialog->width() <= logical.width() - 16);
+    QVERIFY(dialog->height() <= logical.height() - 48);
+    QVERIFY(dialog->minimumSizeHint().width() <= dialog->width());
+    QVERIFY(dialog->minimumSizeHint().height() <= dialog->height());
+    QVERIFY2(available.contains(dialog->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3×%4")
+                            .arg(dialog->frameGeometry().x())
+                            .arg(dialog->frameGeometry().y())
+                            .arg(dialog->frameGeometry().width())
+                            .arg(dialog->frameGeometry().height())));
+    // The buttons in sight, side by side, under the scrolled views.
+    const QRect scrolled = dialog->scrollArea()->geometry();
+    std::vector<QRect> buttons;
+    for (const char* name : {"restoreButton", "exportButton", "applyButton", "closeButton"}) {
+      auto* button = dialog->findChild<QPushButton*>(name);
+      QVERIFY(button->isVisible());
+      const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
+      QVERIFY2(dialog->rect().contains(at), name);
+      QVERIFY(!at.intersects(scrolled));
+      for (const QRect& other : buttons) {
+        QVERIFY(!at.intersects(other));
+      }
+      buttons.push_back(at);
+    }
+    // The views keep their minimum size and scroll where the window is smaller.
+    QWidget* content = dialog->scrollArea()->widget();
+    QVERIFY(content->width() >= content->minimumSizeHint().width());
+    QVERIFY(content->height() >= content->minimumSizeHint().height());
+    const bool narrow =
+        dialog->scrollArea()->viewport()->width() < content->minimumSizeHint().width();
+    QCOMPARE(dialog->scrollArea()->horizontalScrollBar()->maximum() > 0, narrow);
+    if (scale == 1) {
+      QVERIFY(!narrow);  // room enough at 1366 × 768: no scrolling across
+      QCOMPARE(dialog->scrollArea()->verticalScrollBar()->maximum(), 0);
+    }
+  }
+
+  // The window follows the main window's case: a field changed there takes
+  // its new value, one explored here keeps its own; 还原 goes back to the new
+  // case. 应用 hands the values out and, shown beside the main window, stays.
+  void followsTheMainCase() {
+    Open(DesignCase{});
+    CurvePage* page = dialog_->curvePage();
+    QTest::keyClick(page->slider(), Qt::Key_Right);  // B3 1501, not applied
+    DesignCase main;
+    main.fillSoil.gamma = 19.5;
+    main.calcParams.mu = 0.42;
+    dialog_->FollowCase(main);
+    DesignCase expected = main;
+    expected.wallSection.B3 = 1501;
+    QCOMPARE(FirstDifference(dialog_->designCase(), expected), QString());
+    // Every view follows: the figures, the curves, the map when shown.
+    QVERIFY(SameBits(dialog_->readout()->figures(CheckMethod::kReport).Ks,
+                     CalculateValues(expected).Ks));
+    const ExplorerChart::Data& data = page->chart()->data();
+    QVERIFY(SameBits(data.curve.report[100].Ks,
+                     CalculateValues(With(expected, "B3", data.curve.values[100])).Ks));
+    dialog_->tabs()->setCurrentIndex(1);
+    QTRY_VERIFY(dialog_->mapPage()->view()->hasMap() && !dialog_->mapPage()->computing());
+    QCOMPARE(dialog_->mapPage()->mapBase().fillSoil.gamma, 19.5);
+
+    QSignalSpy applied(dialog_.get(), &ExplorerDialog::applied);
+    dialog_->findChild<QPushButton*>("applyButton")->click();
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(FirstDifference(applied.at(0).at(0).value<DesignCase>(), expected), QString());
+    QVERIFY(dialog_->isVisible());
+
+    dialog_->findChild<QPushButton*>("restoreButton")->click();
+    QCOMPARE(FirstDifference(dialog_->designCase(), main), QString());
   }
 
   void exportFailureKeepsTheOldFile_data() {
@@ -684,10 +1040,10 @@ class ExplorerDialogTest : public QObject {
     }
   }
 
-  // 取消, Esc or the close box, after any amount of exploring, change nothing.
+  // 关闭, Esc or the close box, after any amount of exploring, change nothing.
   void cancelChangesNothing_data() {
     QTest::addColumn<int>("how");
-    QTest::newRow("取消") << 0;
+    QTest::newRow("关闭") << 0;
     QTest::newRow("Esc") << 1;
     QTest::newRow("close box") << 2;
   }
@@ -712,7 +1068,7 @@ class ExplorerDialogTest : public QObject {
       explorer->SetValue(*FindDesignField("q"), 10);
       QVERIFY(!FirstDifference(explorer->designCase(), Mixed()).isEmpty());
       if (how == 0) {
-        explorer->findChild<QPushButton*>("cancelButton")->click();
+        explorer->findChild<QPushButton*>("closeButton")->click();
       } else if (how == 1) {
         QTest::keyClick(explorer, Qt::Key_Escape);
       } else {

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/number_field.h"
@@ -124,11 +125,11 @@ void CurvePage::BuildControls() {
   connect(slider_, &QSlider::valueChanged, this, &CurvePage::OnSliderMoved);
   connect(valueEdit_, &QLineEdit::editingFinished, this, &CurvePage::OnValueEdited);
   connect(chart_, &ExplorerChart::valueRequested, this,
-          [this](double value) { emit valueEdited(field_, value); });
+          [this](double value) { emit valueEdited(field_, grid_.Nearest(value)); });
   connect(smallest_, &QLabel::linkActivated, this, &CurvePage::OnSmallestChosen);
 }
 
-const core::SolveResult& CurvePage::solved(core::CheckMethod method) const {
+const core::SmallestPassing& CurvePage::solved(core::CheckMethod method) const {
   return solved_[ExplorerChart::MethodIndex(method)];
 }
 
@@ -142,9 +143,7 @@ bool CurvePage::SelectField(std::string_view name) {
     ChooseField(fieldBox_, name);
   }
   field_ = field;
-  range_ = core::DefaultRange(*field_, field_->get(case_));
-  fromEdit_->setText(FieldValueText(range_.low));
-  toEdit_->setText(FieldValueText(range_.high));
+  SetRange(core::DefaultRange(*field_, field_->get(case_)));
   const QString unit = CaptionOf(*field_).unit;
   rangeUnit_->setText(unit);
   valueUnit_->setText(unit);
@@ -172,10 +171,20 @@ void CurvePage::OnRangeEdited() {
   fromEdit_->setModified(false);
   toEdit_->setModified(false);
   emit problem(QString());
-  range_ = *input.range;
+  SetRange(*input.range);
+  Recompute();
+}
+
+// The range's ends in their fields and the slider's positions on its grid.
+void CurvePage::SetRange(core::ValueRange range) {
+  range_ = range;
   fromEdit_->setText(FieldValueText(range_.low));
   toEdit_->setText(FieldValueText(range_.high));
-  Recompute();
+  grid_ = core::StepGridOf(*field_, range_);
+  const int positions = grid_.valid() ? grid_.count : kSliderSteps;
+  const QSignalBlocker block(slider_);
+  slider_->setRange(0, positions);
+  slider_->setPageStep(std::max(1, positions / 20));
 }
 
 void CurvePage::OnValueEdited() {
@@ -194,14 +203,16 @@ void CurvePage::OnValueEdited() {
 }
 
 void CurvePage::OnSliderMoved(int position) {
-  emit valueEdited(field_, core::ValueAt(range_, static_cast<double>(position) / kSliderSteps));
+  emit valueEdited(
+      field_, grid_.valid() ? grid_.ValueAt(position)
+                            : core::ValueAt(range_, static_cast<double>(position) / kSliderSteps));
 }
 
 void CurvePage::OnSmallestChosen(const QString& link) {
   const core::CheckMethod method =
       link == QLatin1String("standard") ? core::CheckMethod::kStandard : core::CheckMethod::kReport;
-  const core::SolveResult& result = solved(method);
-  if (result.found) {
+  const core::SmallestPassing& result = solved(method);
+  if (result.solved.found) {
     emit valueEdited(field_, result.value);
   }
 }
@@ -245,8 +256,8 @@ void CurvePage::Recompute() {
        {core::CheckMethod::kReport, core::CheckMethod::kStandard}) {
     const int index = ExplorerChart::MethodIndex(method);
     data.passing[index] = core::PassingStretches(case_, *field_, data.curve, method);
-    solved_[index] = core::SolveSmallestPassing(case_, *field_, range_.low, range_.high, method);
-    if (solved_[index].found) {
+    solved_[index] = core::SmallestPassingOnStep(case_, *field_, range_, method);
+    if (solved_[index].solved.found) {
       data.smallest[index] = solved_[index].value;
     }
   }
@@ -263,8 +274,13 @@ void CurvePage::ShowCursor() {
   const double t = (value - range_.low) / (range_.high - range_.low);
   {
     const QSignalBlocker block(slider_);
-    slider_->setValue(t >= 0 && t <= 1 ? static_cast<int>(std::lround(t * kSliderSteps))
-                                       : (t > 1 ? kSliderSteps : 0));
+    if (!(t >= 0 && t <= 1)) {
+      slider_->setValue(t > 1 ? slider_->maximum() : 0);
+    } else if (grid_.valid()) {
+      slider_->setValue(grid_.IndexOf(value));
+    } else {
+      slider_->setValue(static_cast<int>(std::lround(t * kSliderSteps)));
+    }
   }
   if (!valueEdit_->hasFocus() || !valueEdit_->isModified()) {
     valueEdit_->setText(FieldValueText(value));
@@ -278,7 +294,7 @@ void CurvePage::ShowSmallest() {
   for (const core::CheckMethod method :
        {core::CheckMethod::kReport, core::CheckMethod::kStandard}) {
     const int index = ExplorerChart::MethodIndex(method);
-    const core::SolveResult& result = solved_[index];
+    const core::SmallestPassing& result = solved_[index];
     const std::vector<core::CheckFigures>& points = method == core::CheckMethod::kStandard
                                                         ? chart_->data().curve.standard
                                                         : chart_->data().curve.report;
@@ -288,16 +304,19 @@ void CurvePage::ShowSmallest() {
     }
     text += QStringLiteral("<span style='color:%1'>%2</span> ")
                 .arg(MethodColour(method).name(), MethodName(method));
-    if (result.found) {
+    if (result.solved.found) {
       text += QStringLiteral("<a href='%1'>%2</a>")
                   .arg(method == core::CheckMethod::kStandard ? QStringLiteral("standard")
                                                               : QStringLiteral("report"),
                        ValueWithUnit(*field_, result.value).toHtmlEscaped());
-      if (result.value == range_.low) {
+      if (result.solved.value == range_.low) {
         text += QStringLiteral(" (范围下端即满足)");
       }
-      if (result.crossings > 1) {
-        text += QStringLiteral(" (范围内满足与不满足交替 %1 次)").arg(result.crossings);
+      if (grid_.valid() && !result.onStep) {
+        text += QStringLiteral(" (满足的区间窄于步长 %1)").arg(ShortNumber(grid_.step));
+      }
+      if (result.solved.crossings > 1) {
+        text += QStringLiteral(" (范围内满足与不满足交替 %1 次)").arg(result.solved.crossings);
       }
     } else if (!anyApplicable) {
       text += QStringLiteral("不适用");

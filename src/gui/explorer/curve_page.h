@@ -20,6 +20,9 @@ class ExplorerChart;
 // 单参数: one field over a range, charted for both methods, with a slider
 // (and the arrow keys, and a click in the chart) moving the field's current
 // value, and the smallest passing value of each method marked and offered.
+// Every value the page offers lies on the field's display step (the range's
+// core::StepGrid): the slider moves by it, a click and the smallest passing
+// value are taken on it; a value typed in is taken as typed.
 //
 // The page reads the dialog's working case and never writes it: every change
 // of a value goes out through valueEdited, and the dialog calls CaseChanged
@@ -28,6 +31,8 @@ class CurvePage : public QWidget {
   Q_OBJECT
 
  public:
+  // The slider's positions over a range narrower than two steps of the
+  // field, which has no grid: equal parts of the range.
   static constexpr int kSliderSteps = 1000;
 
   CurvePage(const core::DesignCase& workingCase, QWidget* parent = nullptr);
@@ -42,8 +47,10 @@ class CurvePage : public QWidget {
 
   const core::DesignField* field() const { return field_; }
   core::ValueRange range() const { return range_; }
-  // What SolveSmallestPassing found over the range, by method.
-  const core::SolveResult& solved(core::CheckMethod method) const;
+  // The values the slider offers over the range.
+  const core::StepGrid& grid() const { return grid_; }
+  // The smallest passing value over the range, by method, on the grid.
+  const core::SmallestPassing& solved(core::CheckMethod method) const;
 
   ExplorerChart* chart() const { return chart_; }
   QSlider* slider() const { return slider_; }
@@ -58,6 +65,7 @@ class CurvePage : public QWidget {
 
  private:
   void BuildControls();
+  void SetRange(core::ValueRange range);
   void Recompute();
   void ShowCursor();
   void ShowSmallest();
@@ -71,9 +79,10 @@ class CurvePage : public QWidget {
   const core::DesignCase& case_;
   const core::DesignField* field_ = nullptr;
   core::ValueRange range_;
+  core::StepGrid grid_;
   core::DesignCase computedFrom_;
   bool stale_ = true;
-  std::array<core::SolveResult, 2> solved_;
+  std::array<core::SmallestPassing, 2> solved_;
   core::CheckFigures report_;
   core::CheckFigures standard_;
 

@@ -11,11 +11,21 @@
 namespace wallcheck::gui {
 namespace {
 
-constexpr core::CaseOutcome kLegend[] = {
-    core::CaseOutcome::kPasses,        core::CaseOutcome::kOverturning,
-    core::CaseOutcome::kSliding,       core::CaseOutcome::kEccentricity,
-    core::CaseOutcome::kNotApplicable,
+// Named in the legend of every map: what the report's method can show.
+constexpr core::CaseOutcome kStaticOutcomes[] = {
+    core::CaseOutcome::kPasses,
+    core::CaseOutcome::kOverturning,
+    core::CaseOutcome::kSliding,
+    core::CaseOutcome::kEccentricity,
 };
+
+constexpr double kLegendLine = 20;
+constexpr double kLegendTop = 6;
+constexpr double kPlotLeft = 78;
+
+// A cell's side in the image a vector file embeds: so many pixels that a
+// viewer's smoothing blurs only a sliver of each cell's edge.
+constexpr int kVectorCellPixels = 12;
 
 // The fraction of the way from the low end to the high end; NaN off the range.
 double Fraction(core::ValueRange range, double value) {
@@ -38,6 +48,7 @@ void DesignMapView::SetMap(const core::MapPlan& plan, std::vector<core::CaseOutc
   cells_ = std::move(cells);
   hovered_.reset();
   image_ = QImage();
+  legend_.assign(std::begin(kStaticOutcomes), std::end(kStaticOutcomes));
   if (cells_.size() == static_cast<std::size_t>(plan_.columns) * plan_.rows && !cells_.empty()) {
     // Row 0 is the low end of y, at the bottom of the picture.
     image_ = QImage(plan_.columns, plan_.rows, QImage::Format_RGB32);
@@ -47,6 +58,16 @@ void DesignMapView::SetMap(const core::MapPlan& plan, std::vector<core::CaseOutc
         line[column] = OutcomeColour(cells_[static_cast<std::size_t>(row) * plan_.columns +
                                             static_cast<std::size_t>(column)])
                            .rgb();
+      }
+    }
+    bool shown[core::kCaseOutcomes] = {};
+    for (const core::CaseOutcome outcome : cells_) {
+      shown[static_cast<int>(outcome)] = true;
+    }
+    for (int outcome = 0; outcome < core::kCaseOutcomes; ++outcome) {
+      const auto named = static_cast<core::CaseOutcome>(outcome);
+      if (shown[outcome] && std::find(legend_.begin(), legend_.end(), named) == legend_.end()) {
+        legend_.push_back(named);
       }
     }
   } else {
@@ -73,8 +94,41 @@ void DesignMapView::SetMarker(double x, double y) {
   update();
 }
 
-QRectF DesignMapView::PlotFor(const QSizeF& size) {
-  return QRectF(QPointF(0, 0), size).adjusted(78, 34, -18, -46);
+QString DesignMapView::MethodLine() const {
+  return QStringLiteral("%1 · %2 × %3 格")
+      .arg(MethodName(plan_.method))
+      .arg(plan_.columns)
+      .arg(plan_.rows);
+}
+
+std::vector<DesignMapView::LegendItem> DesignMapView::LegendLayout(double width,
+                                                                   QRectF* methodLine) const {
+  const QFontMetricsF metrics(ExplorerFont(9));
+  std::vector<LegendItem> items;
+  const double left = kPlotLeft;
+  const double right = std::max(width - 18, left + 1);
+  double x = left;
+  double y = kLegendTop;
+  for (const core::CaseOutcome outcome : legend_) {
+    const double itemWidth = 20 + metrics.horizontalAdvance(OutcomeText(outcome));
+    if (x > left && x + itemWidth > right) {
+      x = left;
+      y += kLegendLine;
+    }
+    items.push_back({outcome, QPointF(x, y + 3)});
+    x += itemWidth + 18;
+  }
+  if (x + metrics.horizontalAdvance(MethodLine()) > right) {
+    y += kLegendLine;
+  }
+  *methodLine = QRectF(left, y, right - left, kLegendLine);
+  return items;
+}
+
+QRectF DesignMapView::PlotFor(const QSizeF& size) const {
+  QRectF methodLine;
+  LegendLayout(size.width(), &methodLine);
+  return QRectF(QPointF(0, 0), size).adjusted(kPlotLeft, methodLine.bottom() + 8, -18, -46);
 }
 
 QRectF DesignMapView::CellIn(const QRectF& plot, int column, int row) const {
@@ -104,7 +158,7 @@ void DesignMapView::Paint(QPainter& painter, const QSizeF& size, bool vector) co
   const QRectF plot = PlotFor(size);
   painter.save();
   painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-  PaintLegend(painter, QRectF(plot.left(), 4, plot.width(), 24));
+  PaintLegend(painter, size);
   PaintCells(painter, plot, vector);
   PaintAxes(painter, plot);
   PaintMarker(painter, plot);
@@ -119,27 +173,14 @@ void DesignMapView::PaintCells(QPainter& painter, const QRectF& plot, bool vecto
     painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
     return;
   }
-  if (!vector) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (vector) {
+    painter.drawImage(plot, image_.scaled(image_.size() * kVectorCellPixels));
+  } else {
     painter.drawImage(plot, image_);
-    return;
   }
-  // Runs of equal cells along each row, one rectangle each.
-  painter.setPen(Qt::NoPen);
-  for (int row = 0; row < plan_.rows; ++row) {
-    int start = 0;
-    for (int column = 1; column <= plan_.columns; ++column) {
-      const std::size_t base = static_cast<std::size_t>(row) * plan_.columns;
-      if (column < plan_.columns && cells_[base + column] == cells_[base + start]) {
-        continue;
-      }
-      const QRectF first = CellIn(plot, start, row);
-      const QRectF last = CellIn(plot, column - 1, row);
-      painter.fillRect(QRectF(first.topLeft(), last.bottomRight()),
-                       OutcomeColour(cells_[base + start]));
-      start = column;
-    }
-  }
+  painter.restore();
 }
 
 void DesignMapView::PaintAxes(QPainter& painter, const QRectF& plot) const {
@@ -201,27 +242,21 @@ void DesignMapView::PaintAxes(QPainter& painter, const QRectF& plot) const {
   }
 }
 
-void DesignMapView::PaintLegend(QPainter& painter, const QRectF& rect) const {
+void DesignMapView::PaintLegend(QPainter& painter, const QSizeF& size) const {
   painter.setFont(ExplorerFont(9));
   const QFontMetricsF metrics(painter.font());
-  double x = rect.left();
-  for (const core::CaseOutcome outcome : kLegend) {
-    const QRectF swatch(x, rect.center().y() - 7, 14, 14);
-    painter.fillRect(swatch, OutcomeColour(outcome));
+  QRectF methodLine;
+  for (const LegendItem& item : LegendLayout(size.width(), &methodLine)) {
+    const QRectF swatch(item.at, QSizeF(14, 14));
+    painter.fillRect(swatch, OutcomeColour(item.outcome));
     painter.setPen(QPen(kFrameColour, 1));
     painter.drawRect(swatch);
-    const QString text = OutcomeText(outcome);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(x + 20, rect.center().y() + metrics.ascent() / 2 - 1), text);
-    x += 20 + metrics.horizontalAdvance(text) + 18;
+    painter.drawText(QPointF(swatch.right() + 6, swatch.center().y() + metrics.ascent() / 2 - 1),
+                     OutcomeText(item.outcome));
   }
   painter.setPen(kAxisText);
-  painter.drawText(QRectF(x, rect.top(), std::max(0.0, rect.right() - x), rect.height()),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("%1 · %2 × %3 格")
-                       .arg(MethodName(plan_.method))
-                       .arg(plan_.columns)
-                       .arg(plan_.rows));
+  painter.drawText(methodLine, Qt::AlignRight | Qt::AlignVCenter, MethodLine());
 }
 
 void DesignMapView::PaintMarker(QPainter& painter, const QRectF& plot) const {

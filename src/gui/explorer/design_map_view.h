@@ -14,7 +14,9 @@ namespace wallcheck::gui {
 // The two-parameter design map: one coloured cell per pair of values, by the
 // check that fails first (or green where all pass), the x field across and
 // the y field upwards, with a marker at the current pair. Hovering reports the
-// cell under the pointer, clicking chooses it.
+// cell under the pointer, clicking chooses it. The legend names the static
+// checks' outcomes always and every other outcome the map shows, in as many
+// lines as the width needs.
 class DesignMapView : public QWidget {
   Q_OBJECT
 
@@ -38,8 +40,13 @@ class DesignMapView : public QWidget {
   QRectF CellRect(int column, int row) const;
   std::optional<QPoint> CellAt(const QPointF& position) const;
 
-  // The map, axes and legend painted into a device of `size`; `vector`
-  // draws the cells as rectangles (for SVG) instead of one scaled image.
+  // The outcomes the legend names, in the order of core::kOutcomeRules.
+  const std::vector<core::CaseOutcome>& legend() const { return legend_; }
+
+  // The map, axes and legend painted into a device of `size`. The cells are
+  // one image, scaled without smoothing; `vector` (for SVG) embeds it
+  // enlarged so that a viewer's smoothing softens no cell's edge, and no
+  // seam can open between cells as it does between abutting rectangles.
   void Paint(QPainter& painter, const QSizeF& size, bool vector) const;
 
   QSize sizeHint() const override { return {760, 560}; }
@@ -57,15 +64,24 @@ class DesignMapView : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  static QRectF PlotFor(const QSizeF& size);
+  // Where the legend's swatches go in a picture `width` wide, and the line
+  // naming the method and the grid's size, right-aligned after them.
+  struct LegendItem {
+    core::CaseOutcome outcome;
+    QPointF at;  // the swatch's top left corner
+  };
+  std::vector<LegendItem> LegendLayout(double width, QRectF* methodLine) const;
+  QString MethodLine() const;
+  QRectF PlotFor(const QSizeF& size) const;
   QRectF CellIn(const QRectF& plot, int column, int row) const;
   void PaintCells(QPainter& painter, const QRectF& plot, bool vector) const;
   void PaintAxes(QPainter& painter, const QRectF& plot) const;
-  void PaintLegend(QPainter& painter, const QRectF& rect) const;
+  void PaintLegend(QPainter& painter, const QSizeF& size) const;
   void PaintMarker(QPainter& painter, const QRectF& plot) const;
 
   core::MapPlan plan_;
   std::vector<core::CaseOutcome> cells_;
+  std::vector<core::CaseOutcome> legend_;
   QImage image_;
   bool busy_ = false;
   QString emptyText_;

@@ -269,7 +269,6 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
 
   // Grid and tick labels.
   painter.setFont(ExplorerFont(8.5));
-  const QFontMetricsF metrics(painter.font());
   if (data_.field != nullptr) {
     const int count = std::max(2, static_cast<int>(plot.width() / 75));
     for (const double tick : core::AxisTicks(data_.range.low, data_.range.high, count)) {
@@ -325,10 +324,6 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
     if (!std::isnan(a.y()) && !std::isnan(b.y()) && ClipSegment(a, b, plot)) {
       painter.setPen(LimitPen());
       painter.drawLine(a, b);
-      painter.setPen(kLimitColour);
-      painter.drawText(QRectF(plot.left() + 4, plot.top() + 2, plot.width() - 8, metrics.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("%1 = 横轴值").arg(QString::fromUtf8(shown.limitName)));
     }
   } else if (shown.limit != nullptr) {
     const double limit = data_.*shown.limit;
@@ -336,62 +331,22 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
     if (std::isfinite(limit) && y >= plot.top() && y <= plot.bottom()) {
       painter.setPen(LimitPen());
       painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-      painter.setPen(kLimitColour);
-      const QString text =
-          QStringLiteral("%1 = %2").arg(QString::fromUtf8(shown.limitName), ShortNumber(limit));
-      const bool above = y - plot.top() > metrics.height() + 2;
-      painter.drawText(QRectF(plot.left(), above ? y - metrics.height() - 1 : y + 1,
-                              plot.width() - 4, metrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, text);
     }
   }
 
-  // The curves, cut into pieces where a point has no finite figure (or the
-  // standard check does not apply) and clipped to the plot.
-  const QRectF clip = plot.adjusted(-1, -1, 1, 1);
+  const CurvePieces curves = PiecesIn(panel, plot);
   for (const core::CheckMethod method : kMethods) {
-    const std::vector<core::CheckFigures>& figures =
-        method == core::CheckMethod::kStandard ? data_.curve.standard : data_.curve.report;
-    const std::size_t n = std::min(figures.size(), data_.curve.values.size());
-    QPainterPath path;
-    bool penDown = false;
-    QPointF previous;
-    QPointF pathEnd(kNaN, kNaN);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double value = figures[i].*shown.figure;
-      const double x = XIn(plot, data_.curve.values[i]);
-      const double y = YIn(plot, panel, value);
-      if (!figures[i].applicable || !std::isfinite(value) || std::isnan(x) || std::isnan(y)) {
-        penDown = false;
-        continue;
-      }
-      const QPointF point(x, y);
-      if (penDown) {
-        QPointF a = previous;
-        QPointF b = point;
-        if (ClipSegment(a, b, clip)) {
-          if (a != pathEnd) {
-            path.moveTo(a);
-          }
-          path.lineTo(b);
-          pathEnd = b;
-        }
-      }
-      previous = point;
-      penDown = true;
-    }
     painter.setPen(CurvePen(method));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    for (const QPolygonF& piece : curves[MethodIndex(method)]) {
+      painter.drawPolyline(piece);
+    }
   }
 
-  // The smallest passing values, labelled in the first panel.
+  // The smallest passing values: a dashed line with a mark at the top.
   for (const core::CheckMethod method : kMethods) {
     const std::optional<double>& smallest = data_.smallest[MethodIndex(method)];
-    if (!smallest) {
-      continue;
-    }
-    const double x = XIn(plot, *smallest);
+    const double x = smallest ? XIn(plot, *smallest) : kNaN;
     if (std::isnan(x)) {
       continue;
     }
@@ -406,16 +361,201 @@ void ExplorerChart::PaintPanel(QPainter& painter, int panel, const QRectF& frame
     mark.lineTo(x, plot.top() + 7);
     mark.closeSubpath();
     painter.fillPath(mark, colour);
-    if (panel == 0) {
-      const QString text = QStringLiteral("最小 %1").arg(ShortNumber(*smallest));
-      const double width = metrics.horizontalAdvance(text) + 4;
-      const double row = plot.top() + 8 + MethodIndex(method) * (metrics.height() + 1);
-      const double left = x + 4 + width <= plot.right() ? x + 4 : x - 4 - width;
-      painter.fillRect(QRectF(left, row, width, metrics.height()), QColor(255, 255, 255, 210));
-      painter.setPen(colour);
-      painter.drawText(QRectF(left, row, width, metrics.height()), Qt::AlignCenter, text);
+  }
+
+  painter.setFont(ExplorerFont(8.5));
+  for (const Label& label : PlaceLabels(panel, plot, curves)) {
+    painter.fillRect(label.rect, QColor(255, 255, 255, 230));
+    painter.setPen(label.colour);
+    painter.drawText(label.rect, Qt::AlignCenter, label.text);
+  }
+}
+
+ExplorerChart::CurvePieces ExplorerChart::PiecesIn(int panel, const QRectF& plot) const {
+  const PanelFigure& shown = kPanelFigures[panel];
+  const QRectF clip = plot.adjusted(-1, -1, 1, 1);
+  CurvePieces pieces;
+  for (const core::CheckMethod method : kMethods) {
+    const std::vector<core::CheckFigures>& figures =
+        method == core::CheckMethod::kStandard ? data_.curve.standard : data_.curve.report;
+    std::vector<QPolygonF>& out = pieces[MethodIndex(method)];
+    const std::size_t n = std::min(figures.size(), data_.curve.values.size());
+    bool penDown = false;
+    QPointF previous;
+    QPointF pieceEnd(kNaN, kNaN);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double value = figures[i].*shown.figure;
+      const double x = XIn(plot, data_.curve.values[i]);
+      const double y = YIn(plot, panel, value);
+      if (!figures[i].applicable || !std::isfinite(value) || std::isnan(x) || std::isnan(y)) {
+        penDown = false;
+        continue;
+      }
+      const QPointF point(x, y);
+      if (penDown) {
+        QPointF a = previous;
+        QPointF b = point;
+        if (ClipSegment(a, b, clip)) {
+          if (a != pieceEnd || out.empty()) {
+            out.push_back(QPolygonF{a});
+          }
+          out.back().append(b);
+          pieceEnd = b;
+        }
+      }
+      previous = point;
+      penDown = true;
     }
   }
+  return pieces;
+}
+
+namespace {
+
+// How many of the lines cross the rectangle.
+int Crossings(const QRectF& rect, const std::vector<QLineF>& lines) {
+  int count = 0;
+  for (const QLineF& line : lines) {
+    if (std::max(line.x1(), line.x2()) < rect.left() ||
+        std::min(line.x1(), line.x2()) > rect.right() ||
+        std::max(line.y1(), line.y2()) < rect.top() ||
+        std::min(line.y1(), line.y2()) > rect.bottom()) {
+      continue;
+    }
+    QPointF a = line.p1();
+    QPointF b = line.p2();
+    count += ClipSegment(a, b, rect) ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::vector<ExplorerChart::Label> ExplorerChart::PlaceLabels(int panel, const QRectF& plot,
+                                                             const CurvePieces& curves) const {
+  std::vector<Label> labels;
+  if (data_.field == nullptr) {
+    return labels;
+  }
+  const PanelFigure& shown = kPanelFigures[panel];
+  const QFontMetricsF metrics(ExplorerFont(8.5), this);
+  const double height = metrics.height() + 1;
+  const QRectF area = plot.adjusted(2, 2, -2, -2);
+
+  // What a label must not cover: the curves, the limit and the markers.
+  std::vector<QLineF> lines;
+  for (const std::vector<QPolygonF>& method : curves) {
+    for (const QPolygonF& piece : method) {
+      for (qsizetype k = 1; k < piece.size(); ++k) {
+        lines.emplace_back(piece[k - 1], piece[k]);
+      }
+    }
+  }
+  const bool diagonal = LimitFollowsField(shown, data_.field);
+  double limitY = kNaN;
+  if (diagonal) {
+    QPointF a(plot.left(), YIn(plot, panel, data_.range.low));
+    QPointF b(plot.right(), YIn(plot, panel, data_.range.high));
+    if (!std::isnan(a.y()) && !std::isnan(b.y()) && ClipSegment(a, b, plot)) {
+      lines.emplace_back(a, b);
+    }
+  } else if (shown.limit != nullptr) {
+    const double y = YIn(plot, panel, data_.*shown.limit);
+    if (std::isfinite(data_.*shown.limit) && y >= plot.top() && y <= plot.bottom()) {
+      limitY = y;
+      lines.emplace_back(plot.left(), y, plot.right(), y);
+    }
+  }
+  std::array<double, 2> markers{kNaN, kNaN};
+  for (const core::CheckMethod method : kMethods) {
+    const std::optional<double>& smallest = data_.smallest[MethodIndex(method)];
+    const double x = smallest ? XIn(plot, *smallest) : kNaN;
+    if (!std::isnan(x)) {
+      markers[MethodIndex(method)] = x;
+      lines.emplace_back(x, plot.top(), x, plot.bottom());
+    }
+  }
+
+  const auto place = [&](const QString& text, const QColor& colour,
+                         const std::vector<QPointF>& corners) {
+    const QSizeF size(metrics.horizontalAdvance(text) + 6, height);
+    QRectF best;
+    int bestScore = std::numeric_limits<int>::max();
+    for (const QPointF& corner : corners) {
+      const QRectF rect(corner, size);
+      if (!area.contains(rect)) {
+        continue;
+      }
+      int score = Crossings(rect, lines);
+      for (const Label& other : labels) {
+        score += rect.intersects(other.rect) ? 1000 : 0;
+      }
+      if (score < bestScore) {
+        best = rect;
+        bestScore = score;
+        if (score == 0) {
+          break;
+        }
+      }
+    }
+    if (bestScore != std::numeric_limits<int>::max()) {
+      labels.push_back({best, text, colour});
+    }
+  };
+
+  if (diagonal) {
+    const QString text = QStringLiteral("%1 = 横轴值").arg(QString::fromUtf8(shown.limitName));
+    const double width = metrics.horizontalAdvance(text) + 6;
+    place(text, kLimitColour,
+          {area.topLeft(), QPointF(area.right() - width, area.bottom() - height),
+           QPointF(area.right() - width, area.top()), QPointF(area.left(), area.bottom() - height),
+           QPointF(area.center().x() - width / 2, area.top()),
+           QPointF(area.center().x() - width / 2, area.bottom() - height)});
+  } else if (!std::isnan(limitY)) {
+    const QString text = QStringLiteral("%1 = %2").arg(QString::fromUtf8(shown.limitName),
+                                                       ShortNumber(data_.*shown.limit));
+    const double width = metrics.horizontalAdvance(text) + 6;
+    std::vector<QPointF> corners;
+    // Along the line from its right end, then its left end, then between,
+    // above it and below it; then a line further off.
+    std::vector<double> along{1.0, 0.0};
+    for (int k = 15; k >= 1; --k) {
+      along.push_back(k / 16.0);
+    }
+    for (const double offset : {1.0, height + 2}) {
+      for (const double t : along) {
+        const double x = area.left() + t * (area.width() - width);
+        corners.emplace_back(x, limitY - height - offset);
+        corners.emplace_back(x, limitY + offset);
+      }
+    }
+    place(text, kLimitColour, corners);
+  }
+  if (panel == 0) {
+    for (const core::CheckMethod method : kMethods) {
+      const double x = markers[MethodIndex(method)];
+      if (std::isnan(x)) {
+        continue;
+      }
+      const QString text =
+          QStringLiteral("最小 %1").arg(ShortNumber(*data_.smallest[MethodIndex(method)]));
+      const double width = metrics.horizontalAdvance(text) + 6;
+      std::vector<QPointF> corners;
+      // Beside the marker, right then left, from its mark at the top down.
+      for (double y = plot.top() + 8; y + height <= area.bottom(); y += height / 2) {
+        corners.emplace_back(x + 3, y);
+        corners.emplace_back(x - 3 - width, y);
+      }
+      place(text, MethodColour(method), corners);
+    }
+  }
+  return labels;
+}
+
+std::vector<ExplorerChart::Label> ExplorerChart::LabelsIn(const QSizeF& size, int panel) const {
+  const Layout layout = LayoutFor(size);
+  const QRectF& plot = layout.plots[panel];
+  return PlaceLabels(panel, plot, PiecesIn(panel, plot));
 }
 
 void ExplorerChart::PaintCursor(QPainter& painter, const Layout& layout) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRectF>
 #include <QVector>
 #include <QWidget>
@@ -56,6 +57,19 @@ class ExplorerChart : public QWidget {
   // The whole chart, cursor included, painted into a device of `size`.
   void Paint(QPainter& painter, const QSizeF& size) const;
 
+  // A text the chart writes in a panel: the limit's ("Ksm = 1.3") and, in
+  // the first panel, the smallest passing values ("最小 1863").
+  struct Label {
+    QRectF rect;
+    QString text;
+    QColor colour;
+  };
+  // The labels of a panel in a picture of `size`. Each goes beside what it
+  // labels, at the first of its places that no curve, limit line or marker
+  // line crosses and no other label covers; where every place is crossed, at
+  // the one crossed least.
+  std::vector<Label> LabelsIn(const QSizeF& size, int panel) const;
+
   // Where a panel's curves are drawn, in widget coordinates.
   QRectF PlotRect(int panel) const;
   // The x of a value in a panel; NaN when the value is off the range.
@@ -90,7 +104,13 @@ class ExplorerChart : public QWidget {
     QRectF caption;
   };
 
+  // The curves of a panel as drawn, by MethodIndex: polylines cut where a
+  // point has no figure, clipped to the plot.
+  using CurvePieces = std::array<std::vector<QPolygonF>, 2>;
+
   static Layout LayoutFor(const QSizeF& size);
+  CurvePieces PiecesIn(int panel, const QRectF& plot) const;
+  std::vector<Label> PlaceLabels(int panel, const QRectF& plot, const CurvePieces& curves) const;
   void ComputeScales();
   void PaintBackground(QPainter& painter, const Layout& layout) const;
   void PaintPanel(QPainter& painter, int panel, const QRectF& frame, const QRectF& plot) const;

@@ -1,27 +1,79 @@
 #include "gui/explorer/explorer_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/design_explorer.h"
-#include "gui/application_name.h"
 #include "gui/dialog_metrics.h"
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/design_map_view.h"
 #include "gui/explorer/explorer_chart.h"
+#include "gui/explorer/explorer_fields.h"
 #include "gui/explorer/explorer_style.h"
 #include "gui/explorer/map_page.h"
 #include "gui/explorer/picture_file.h"
 #include "gui/explorer/readout_table.h"
 #include "gui/explorer/section_view.h"
+#include "gui/message_box.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck::gui {
+namespace {
+
+// What the window would like: room for four legible charts and the sketch.
+constexpr QSize kPreferredSize(1180, 760);
+// Room left around the window on its screen for the frame and title bar the
+// window manager adds.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+
+// "B3 墙顶宽 750 … 2250 mm".
+QString RangeText(const core::DesignField& field, core::ValueRange range) {
+  QString text = QStringLiteral("%1 %2 … %3")
+                     .arg(CaptionOf(field).label, ShortNumber(range.low), ShortNumber(range.high));
+  if (!field.unit.empty()) {
+    text += QLatin1Char(' ') + ToQString(field.unit);
+  }
+  return text;
+}
+
+// The standard check's situations the case asks for beyond the static one:
+// "水土分算，8度 0.20g，fak = 180 kPa"; empty when none.
+QString SituationsText(const core::DesignCase& designCase) {
+  QStringList parts;
+  for (const char* name : {"waterMode", "seismicIntensity"}) {
+    const core::DesignField& field = *core::FindDesignField(name);
+    const double value = field.get(designCase);
+    if (value == field.defaultValue) {
+      continue;
+    }
+    for (const core::FieldChoice& choice : field.choices) {
+      if (choice.value == value) {
+        parts << ToQString(choice.label);
+      }
+    }
+  }
+  if (designCase.standardCheck.fak > 0) {
+    parts << ValueWithUnit(*core::FindDesignField("fak"), designCase.standardCheck.fak);
+  }
+  return parts.join(QStringLiteral("，"));
+}
+
+}  // namespace
+
+QSize ExplorerDialog::FittedSize(const QRect& available) {
+  return {std::min(kPreferredSize.width(), std::max(available.width() - kFrameWidth, 1)),
+          std::min(kPreferredSize.height(), std::max(available.height() - kFrameHeight, 1))};
+}
 
 ExplorerDialog::ExplorerDialog(const core::DesignCase& start, QWidget* parent)
     : QDialog(parent), start_(start), designCase_(start) {
@@ -31,7 +83,8 @@ ExplorerDialog::ExplorerDialog(const core::DesignCase& start, QWidget* parent)
   setFont(HeitiFont(10));
   BuildControls();
   Refresh();
-  resize(1180, 760);
+  const QScreen* screen = parent != nullptr ? parent->screen() : this->screen();
+  resize(screen != nullptr ? FittedSize(screen->availableGeometry()) : kPreferredSize);
 }
 
 void ExplorerDialog::BuildControls() {
@@ -52,14 +105,22 @@ void ExplorerDialog::BuildControls() {
   side->addSpacing(6);
   side->addWidget(heading);
   side->addWidget(readout_);
-  auto* hint =
-      new QLabel(QStringLiteral("拖动滑块、在图中单击或按方向键改变当前值；在设计图中单击一格即取用"
-                                "其两个值。“应用”把改动的各组数值如同在输入窗口中保存一样存入，"
-                                "“取消”不作任何改动。"),
-                 this);
+  auto* hint = new QLabel(
+      QStringLiteral("拖动滑块、在图中单击或按方向键改变当前值；在设计图中单击一格即取用"
+                     "其两个值。所取的值都按该参数的显示精度取整。“应用”把改动的各组数值"
+                     "如同在输入窗口中保存一样存入，本窗口留着继续探索；“关闭”不存入未应用的"
+                     "改动。主窗口中的数值改变时本窗口随之更新。"),
+      this);
   hint->setWordWrap(true);
   hint->setFont(HeitiFont(9));
-  hint->setMaximumWidth(readout_->sizeHint().width());
+  // Of a fixed size: a height that follows the width would make the scroll
+  // area take the views' preferred height as their least, and scroll a
+  // window that has room enough.
+  const int hintWidth = readout_->sizeHint().width();
+  hint->setFixedSize(hintWidth, hint->heightForWidth(hintWidth));
+  QSizePolicy fixed = hint->sizePolicy();
+  fixed.setHeightForWidth(false);
+  hint->setSizePolicy(fixed);
   QPalette grey = hint->palette();
   grey.setColor(QPalette::WindowText, kAxisText);
   hint->setPalette(grey);
@@ -67,9 +128,19 @@ void ExplorerDialog::BuildControls() {
   side->addWidget(hint);
   side->addStretch(1);
 
-  auto* body = new QHBoxLayout;
+  // The views and the sketch scroll on a screen too small for them; the
+  // buttons stay in sight below.
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("explorerContent"));
+  auto* body = new QHBoxLayout(content);
+  body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(tabs_, 1);
   body->addLayout(side);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("explorerScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(content);
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("explorerStatus"));
@@ -90,7 +161,8 @@ void ExplorerDialog::BuildControls() {
   QPushButton* exportButton = button(QStringLiteral("导出图片…"), "exportButton");
   exportButton->setToolTip(QStringLiteral("把当前的图表或设计图存为 PNG 或 SVG 文件"));
   QPushButton* apply = button(QStringLiteral("应用"), "applyButton");
-  QPushButton* cancel = button(QStringLiteral("取消"), "cancelButton");
+  apply->setToolTip(QStringLiteral("把改动的数值存入主窗口，本窗口留着"));
+  QPushButton* close = button(QStringLiteral("关闭"), "closeButton");
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(status_, 1);
@@ -98,10 +170,10 @@ void ExplorerDialog::BuildControls() {
   buttons->addWidget(exportButton);
   buttons->addSpacing(12);
   buttons->addWidget(apply);
-  buttons->addWidget(cancel);
+  buttons->addWidget(close);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(body, 1);
+  layout->addWidget(scroll_, 1);
   layout->addLayout(buttons);
 
   connect(curvePage_, &CurvePage::valueEdited, this,
@@ -120,9 +192,30 @@ void ExplorerDialog::BuildControls() {
   connect(mapPage_, &MapPage::problem, this, &ExplorerDialog::ShowProblem);
   connect(restore, &QPushButton::clicked, this, &ExplorerDialog::Restore);
   connect(exportButton, &QPushButton::clicked, this, &ExplorerDialog::OnExport);
-  connect(apply, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(apply, &QPushButton::clicked, this, &ExplorerDialog::OnApply);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+void ExplorerDialog::OnApply() {
+  emit applied(designCase_);
+  // Run modally (exec) the window ends, accepted, with its values in
+  // designCase(); shown beside the main window it stays.
+  if (isModal()) {
+    accept();
+  }
+}
+
+void ExplorerDialog::FollowCase(const core::DesignCase& mainCase) {
+  for (const core::DesignField& field : core::DesignFields()) {
+    if (!core::SameBits(field.get(mainCase), field.get(start_))) {
+      field.ref(designCase_) = field.get(mainCase);
+    }
+  }
+  start_ = mainCase;
+  Refresh();
+}
+
+void ExplorerDialog::SetCaseFile(const QString& path) { caseFile_ = path; }
 
 void ExplorerDialog::SetValue(const core::DesignField& field, double value) {
   field.ref(designCase_) = value;
@@ -148,25 +241,51 @@ QString ExplorerDialog::statusText() const { return status_->text(); }
 
 void ExplorerDialog::ShowProblem(const QString& message) { status_->setText(message); }
 
+QString ExplorerDialog::ExportTitle() const {
+  const QString file =
+      caseFile_.isEmpty() ? QStringLiteral("未保存的设计") : QFileInfo(caseFile_).fileName();
+  QString title;
+  bool standard = true;
+  if (tabs_->currentWidget() == mapPage_) {
+    const core::MapPlan& plan = mapPage_->view()->plan();
+    standard = plan.method == core::CheckMethod::kStandard;
+    title = QStringLiteral("设计探索 · 设计图 (%1) — %2").arg(MethodName(plan.method), file);
+    if (plan.xField != nullptr && plan.yField != nullptr) {
+      title += QStringLiteral(" — 横轴 %1，纵轴 %2")
+                   .arg(RangeText(*plan.xField, plan.x), RangeText(*plan.yField, plan.y));
+    }
+  } else {
+    title = QStringLiteral("设计探索 · 单参数 — %1").arg(file);
+    if (const core::DesignField* field = curvePage_->field()) {
+      title += QStringLiteral(" — %1，当前 %2")
+                   .arg(RangeText(*field, curvePage_->range()),
+                        ValueWithUnit(*field, field->get(designCase_)));
+    }
+  }
+  const QString situations = SituationsText(designCase_);
+  if (standard && !situations.isEmpty()) {
+    title += QStringLiteral("；规范复核: ") + situations;
+  }
+  return title;
+}
+
 bool ExplorerDialog::ExportTo(const QString& path) {
   QString failure;
   if (tabs_->currentWidget() == mapPage_) {
     const DesignMapView* view = mapPage_->view();
-    failure = WritePicture(path, view->size(), [view](QPainter& painter, bool vector) {
-      view->Paint(painter, view->size(), vector);
-    });
+    failure = WritePicture(
+        path, view->size(), ExportTitle(),
+        [view](QPainter& painter, bool vector) { view->Paint(painter, view->size(), vector); });
   } else {
     const ExplorerChart* chart = curvePage_->chart();
-    failure = WritePicture(path, chart->size(), [chart](QPainter& painter, bool /*vector*/) {
-      chart->Paint(painter, chart->size());
-    });
+    failure = WritePicture(
+        path, chart->size(), ExportTitle(),
+        [chart](QPainter& painter, bool /*vector*/) { chart->Paint(painter, chart->size()); });
   }
   if (failure.isEmpty()) {
     return true;
   }
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName), failure,
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessage(this, failure, QMessageBox::NoIcon);
   return false;
 }
 

@@ -18,6 +18,14 @@ QColor OutcomeColour(core::CaseOutcome outcome) {
       return {245, 176, 65};
     case core::CaseOutcome::kEccentricity:
       return {149, 117, 205};
+    case core::CaseOutcome::kBearing:
+      return {77, 160, 220};
+    case core::CaseOutcome::kSeismic:
+      return {236, 112, 160};
+    case core::CaseOutcome::kWallBody:
+      return {141, 110, 99};
+    case core::CaseOutcome::kOverallStability:
+      return {84, 110, 122};
     case core::CaseOutcome::kNotApplicable:
       break;
   }
@@ -34,6 +42,14 @@ QString OutcomeText(core::CaseOutcome outcome) {
       return QStringLiteral("抗滑移不满足");
     case core::CaseOutcome::kEccentricity:
       return QStringLiteral("偏心不满足");
+    case core::CaseOutcome::kBearing:
+      return QStringLiteral("承载力不满足");
+    case core::CaseOutcome::kSeismic:
+      return QStringLiteral("地震工况不满足");
+    case core::CaseOutcome::kWallBody:
+      return QStringLiteral("墙身强度不满足");
+    case core::CaseOutcome::kOverallStability:
+      return QStringLiteral("整体稳定不满足");
     case core::CaseOutcome::kNotApplicable:
       break;
   }

@@ -121,8 +121,8 @@ void MapPage::BuildControls() {
   connect(view_, &DesignMapView::hoverLeft, this, &MapPage::ShowHint);
   connect(view_, &DesignMapView::cellClicked, this, [this](int column, int row) {
     const core::MapPlan& shown = view_->plan();
-    emit valuesEdited(shown.xField, core::MapColumnValue(shown, column), shown.yField,
-                      core::MapRowValue(shown, row));
+    const core::MapCellValues taken = core::TakenCellValues(shown, column, row);
+    emit valuesEdited(shown.xField, taken.x, shown.yField, taken.y);
   });
 }
 
@@ -287,14 +287,19 @@ void MapPage::FinishJob(const std::shared_ptr<Job>& job) {
   emit mapReady();
 }
 
+// What a click on the cell would take: its two values on their steps, with
+// the outcome and figures of the case they make. The cell's colour is its
+// centre's, which may lie on the other side of a boundary.
 void MapPage::ShowHover(int column, int row) {
   const core::MapPlan& shown = view_->plan();
-  const core::CheckFigures f =
-      core::FiguresOf(core::MapCellCase(shownBase_, shown, column, row), shown.method);
+  const core::MapCellValues taken = core::TakenCellValues(shown, column, row);
+  core::DesignCase trial = shownBase_;
+  shown.yField->ref(trial) = taken.y;
+  shown.xField->ref(trial) = taken.x;
+  const core::CheckFigures f = core::FiguresOf(trial, shown.method);
   QString text = QStringLiteral("%1，%2 — %3")
-                     .arg(ValueWithUnit(*shown.xField, core::MapColumnValue(shown, column)),
-                          ValueWithUnit(*shown.yField, core::MapRowValue(shown, row)),
-                          OutcomeText(core::OutcomeOf(f)));
+                     .arg(ValueWithUnit(*shown.xField, taken.x),
+                          ValueWithUnit(*shown.yField, taken.y), OutcomeText(core::OutcomeOf(f)));
   if (f.applicable) {
     text += QStringLiteral("　(Kt %1，Ks %2，e/b %3，Pkmax %4 kPa)")
                 .arg(ReadoutTable::FigureText(f.Kt), ReadoutTable::FigureText(f.Ks),

@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
 
+#include "gui/explorer/explorer_style.h"
 #include "gui/files/atomic_file.h"
 #include "gui/message_box.h"
 
@@ -19,7 +22,38 @@ QString WriteFailed(const QString& path, const QString& reason) {
 // QSvgGenerator's own resolution, at which the explorer's pictures are drawn.
 constexpr int kScreenDotsPerInch = 72;
 
+constexpr int kTitleMargin = 8;
+
+QFont TitleFont() { return ExplorerFont(10); }
+
+QRectF TitleRect(const QString& title, int width) {
+  const QFontMetricsF metrics(TitleFont());
+  const QRectF room(kTitleMargin, kTitleMargin / 2.0, std::max(width - 2 * kTitleMargin, 1), 1e6);
+  return metrics.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, title);
+}
+
+// The title over the picture, and the picture moved down under it.
+void PaintTitled(QPainter& painter, const QSize& size, const QString& title, int band,
+                 const std::function<void(QPainter&)>& paint) {
+  painter.fillRect(QRectF(0, 0, size.width(), band), Qt::white);
+  painter.save();
+  painter.setFont(TitleFont());
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(kTitleMargin, kTitleMargin / 2.0, size.width() - 2 * kTitleMargin,
+                          band - kTitleMargin / 2.0),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+  painter.restore();
+  painter.save();
+  painter.translate(0, band);
+  paint(painter);
+  painter.restore();
+}
+
 }  // namespace
+
+int TitleBandHeight(const QString& title, int width) {
+  return static_cast<int>(std::ceil(TitleRect(title, width).height())) + kTitleMargin;
+}
 
 QByteArray SvgBytes(const QSizeF& size, int dotsPerInch, const QString& title,
                     const std::function<void(QPainter&)>& paint) {
@@ -41,7 +75,7 @@ QByteArray SvgBytes(const QSizeF& size, int dotsPerInch, const QString& title,
   return bytes;
 }
 
-QString WritePicture(const QString& path, const QSize& size,
+QString WritePicture(const QString& path, const QSize& size, const QString& title,
                      const std::function<void(QPainter&, bool vector)>& paint) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   const bool svg = suffix == QLatin1String("svg");
@@ -51,18 +85,21 @@ QString WritePicture(const QString& path, const QSize& size,
   if (size.isEmpty()) {
     return WriteFailed(path, QStringLiteral("图面大小为零"));
   }
+  const int band = TitleBandHeight(title, size.width());
+  const QSize whole(size.width(), size.height() + band);
   // The whole picture is made in memory first and then written as one file,
   // so that nothing half-made ever reaches the disk.
   QByteArray bytes;
   if (svg) {
-    bytes = SvgBytes(size, kScreenDotsPerInch, QStringLiteral("设计探索"),
-                     [&paint](QPainter& painter) { paint(painter, true); });
+    bytes = SvgBytes(whole, kScreenDotsPerInch, title, [&](QPainter& painter) {
+      PaintTitled(painter, size, title, band, [&paint](QPainter& p) { paint(p, true); });
+    });
     if (bytes.isEmpty()) {
       return WriteFailed(path, QStringLiteral("无法生成 SVG"));
     }
   } else {
     constexpr qreal kScale = 2;
-    QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(whole * kScale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
       return WriteFailed(path, QStringLiteral("图面过大"));
     }
@@ -70,8 +107,9 @@ QString WritePicture(const QString& path, const QSize& size,
     image.fill(Qt::white);
     {
       QPainter painter(&image);
-      paint(painter, false);
+      PaintTitled(painter, size, title, band, [&paint](QPainter& p) { paint(p, false); });
     }
+    image.setText(QStringLiteral("Title"), title);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {

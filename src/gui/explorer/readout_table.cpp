@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kRowHeight = 22;
 constexpr int kLabelWidth = 96;
-constexpr int kValueWidth = 92;
+constexpr int kValueWidth = 104;  // room for the longest outcome, 地震工况不满足
 constexpr int kRows = 5;
 
 // Whether a figure's own check passes; Pkmax has none.
