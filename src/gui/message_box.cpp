@@ -6,7 +6,6 @@
 #include <QSpacerItem>
 
 #include "core/quoted_text.h"
-#include "gui/application_name.h"
 
 namespace wallcheck::gui {
 namespace {
@@ -39,14 +38,17 @@ void FitCaption(QMessageBox& box) {
 }
 
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
-  QMessageBox box(icon, QString::fromLatin1(kApplicationName), text, QMessageBox::Ok, parent);
+  QMessageBox box(icon, QString::fromUtf8(kMessageBoxTitle), text, QMessageBox::Ok, parent);
   FitCaption(box);
   box.exec();
 }
 
 UnsavedAnswer AskToSaveChanges(QWidget* parent, const QString& fileName) {
-  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationName),
-                  QStringLiteral("设计文件 %1 已修改。\n是否保存修改？").arg(Quoted(fileName)),
+  const QString question =
+      fileName.isEmpty()
+          ? QStringLiteral("输入的数据尚未保存到设计文件。\n是否保存？")
+          : QStringLiteral("设计文件 %1 已修改。\n是否保存修改？").arg(Quoted(fileName));
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kMessageBoxTitle), question,
                   QMessageBox::NoButton, parent);
   QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);

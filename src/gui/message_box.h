@@ -17,7 +17,10 @@ QString Quoted(const QString& text);
 // cuts a caption longer than that ("wall…eck").
 void FitCaption(QMessageBox& box);
 
-// A message box of the program over `parent`: the application's name as its
+// The caption of every message box of the program.
+inline constexpr char kMessageBoxTitle[] = "挡土墙计算";
+
+// A message box of the program over `parent`: kMessageBoxTitle as its
 // caption, shown whole, one OK button.
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon);
 
@@ -27,7 +30,8 @@ enum class UnsavedAnswer {
   Cancel,
 };
 
-// Asks whether to save the changes to the design file `fileName` first:
+// Asks whether to save the changes to the design file `fileName` first, or
+// with no file (`fileName` empty) whether to save the values entered:
 // 保存 / 不保存 / 取消 (Esc and the close box cancel).
 UnsavedAnswer AskToSaveChanges(QWidget* parent, const QString& fileName);
 

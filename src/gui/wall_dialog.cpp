@@ -23,6 +23,7 @@
 #include "gui/forms/param_dialog.h"
 #include "gui/forms/section_dialog.h"
 #include "gui/forms/soil_dialog.h"
+#include "gui/forms/standard_params_dialog.h"
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
 #include "gui/report_highlighter.h"
@@ -88,7 +89,7 @@ CWallDlg::CWallDlg(core::WallState& state, QWidget* parent)
   layout->setMenuBar(menuBar_);
   layout->addWidget(client);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  UpdateCaption();
+  FollowCase();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { DrawSection(); });
   calculateButton_->setFocus(Qt::OtherFocusReason);
 }
@@ -151,6 +152,9 @@ void CWallDlg::BuildSystemMenu() {
   standardCheckAction_ = systemMenu_->addAction(QStringLiteral("规范复核 (GB 50007-2011)…"));
   standardCheckAction_->setObjectName(QStringLiteral("standardCheckAction"));
   connect(standardCheckAction_, &QAction::triggered, this, &CWallDlg::OnStandardCheck);
+  standardParamsAction_ = new QAction(QStringLiteral("规范复核参数…"), this);
+  standardParamsAction_->setObjectName(QStringLiteral("standardParamsAction"));
+  connect(standardParamsAction_, &QAction::triggered, this, &CWallDlg::OnStandardParams);
   exploreAction_ = systemMenu_->addAction(QStringLiteral("设计探索…"));
   exploreAction_->setObjectName(QStringLiteral("exploreAction"));
   connect(exploreAction_, &QAction::triggered, this, &CWallDlg::OnExplore);
@@ -221,7 +225,7 @@ void CWallDlg::OnSoilInput() {
   state_.SaveFillSoil(form.values());
   ShowReport(state_.InputSummary());
   DrawSection();
-  UpdateCaption();
+  FollowCase();
 }
 
 void CWallDlg::OnSectionInput() {
@@ -232,7 +236,7 @@ void CWallDlg::OnSectionInput() {
   state_.SaveWallSection(form.values());
   ShowReport(state_.InputSummary());
   DrawSection();
-  UpdateCaption();
+  FollowCase();
 }
 
 void CWallDlg::OnParamInput() {
@@ -243,7 +247,7 @@ void CWallDlg::OnParamInput() {
   state_.SaveCalcParams(form.values());
   ShowReport(state_.InputSummary());
   DrawSection();
-  UpdateCaption();
+  FollowCase();
 }
 
 void CWallDlg::accept() { OnCalculate(); }
@@ -255,6 +259,9 @@ void CWallDlg::OnCalculate() {
   } else {
     ShowReport(outcome.text);
   }
+  if (standardDialog_ != nullptr) {
+    standardDialog_->Refresh();
+  }
 }
 
 void CWallDlg::OnStandardCheck() {
@@ -262,8 +269,31 @@ void CWallDlg::OnStandardCheck() {
     ShowRefusal(std::string(core::kIncompleteInput));
     return;
   }
-  StandardCheckDialog dialog(state_, this);
-  dialog.exec();
+  if (standardDialog_ == nullptr) {
+    standardDialog_ = new StandardCheckDialog(state_, this);
+    standardDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(standardDialog_, &StandardCheckDialog::paramsRequested, this,
+            [this] { EditStandardParams(standardDialog_); });
+    standardDialog_->PlaceBeside(this);
+  } else {
+    standardDialog_->Refresh();
+  }
+  standardDialog_->show();
+  standardDialog_->raise();
+  standardDialog_->activateWindow();
+}
+
+void CWallDlg::OnStandardParams() { EditStandardParams(this); }
+
+// The standard check's inputs are in no input block and not in the report:
+// a save leaves the report box as it is.
+void CWallDlg::EditStandardParams(QWidget* over) {
+  CStandardParamsDlg form(state_.designCase().standardCheck, over);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveStandardCheckParams(form.values());
+  FollowCase();
 }
 
 void CWallDlg::OnExplore() {
@@ -296,10 +326,14 @@ void CWallDlg::OnExplore() {
     state_.SaveCalcParams(chosen.calcParams);
     changed = true;
   }
+  if (groupChanged(core::FieldGroup::StandardCheck)) {
+    state_.SaveStandardCheckParams(chosen.standardCheck);
+    changed = true;
+  }
   if (changed) {
     ShowReport(state_.InputSummary());
     DrawSection();
-    UpdateCaption();  // the explored values are changes to the design file
+    FollowCase();  // the explored values are changes to the design file
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <string>
 
 #include "gui/files/case_document.h"
 #include "gui/files/exports.h"
 #include "gui/forms/table_selector.h"
+#include "gui/standard/standard_check_dialog.h"
 
 class QMenu;
 class QMenuBar;
@@ -25,8 +27,8 @@ struct BookTitle;
 // box, the three input buttons, the sketch panel, "计 算" and "退 出" at their
 // dialog-unit places. It works on the session's one WallState, which outlives
 // it, and on at most one design file. Closing it ends the modal run, and with
-// it the program; with a design file whose values were changed, only after
-// asking whether to save them.
+// it the program; when the values differ from the design file's (or, with no
+// file, from the start state), only after asking whether to save them.
 class CWallDlg : public QDialog {
   Q_OBJECT
 
@@ -58,6 +60,8 @@ class CWallDlg : public QDialog {
   bool ExportBook(const QString& path);
 
   const CaseDocument& document() const { return document_; }
+  // The open 规范复核 window, or null.
+  StandardCheckDialog* standardCheckWindow() const { return standardDialog_; }
 
  public slots:
   void OnSoilInput();
@@ -65,9 +69,13 @@ class CWallDlg : public QDialog {
   void OnParamInput();
   void OnCalculate();
   void OnAbout();
-  // 规范复核: the standard check beside the report; refuses as "计 算" does
-  // until all three forms have been saved.
+  // 规范复核: the standard check in a window of its own beside this one,
+  // which follows every calculation and every change of the values; refuses
+  // as "计 算" does until all three forms have been saved. Asked again, it
+  // brings that window to the front.
   void OnStandardCheck();
+  // 规范复核参数: the form of the standard check's own inputs.
+  void OnStandardParams();
   // 设计探索: the explorer over a copy of the case; its 应用 stores the
   // chosen values as the forms' saves would.
   void OnExplore();
@@ -90,7 +98,7 @@ class CWallDlg : public QDialog {
   // The OK command (Enter, "计 算") calculates; the window stays open.
   void accept() override;
   // The cancel command (Esc, "退 出", the close box, 退出): ends the run,
-  // once unsaved changes to the design file were saved or given up.
+  // once unsaved values were saved or given up.
   void reject() override;
 
  protected:
@@ -109,11 +117,20 @@ class CWallDlg : public QDialog {
   void FillRecentMenu();
   void BuildSystemMenu();
   void ShowRefusal(const std::string& utf8Message);
-  // After every change of the values or of the file: caption and mark.
-  void UpdateCaption();
+  // After every change of the values or of the file: the caption, the
+  // modified mark and the 规范复核 window.
+  void FollowCase();
+  // The standard check's form over `over`; a save stores its group.
+  void EditStandardParams(QWidget* over);
+  // Whether the values differ from the design file's, or with no file from
+  // the start state.
+  bool HasUnsavedValues() const;
   // Whether the current values may be set aside: nothing unsaved, or saved
-  // now, or given up, as the user answers.
+  // now (to a file asked for when there is none), or given up, as the user
+  // answers.
   bool MaySetAside();
+  // 另存为: asks for a path and saves there; false when cancelled or failed.
+  bool SaveAs();
   BookTitle Title() const;
   QString SuggestedPath(const QString& suffix) const;
 
@@ -132,7 +149,9 @@ class CWallDlg : public QDialog {
   QMenu* systemMenu_ = nullptr;
   QAction* aboutAction_ = nullptr;
   QAction* standardCheckAction_ = nullptr;
+  QAction* standardParamsAction_ = nullptr;
   QAction* exploreAction_ = nullptr;
+  QPointer<StandardCheckDialog> standardDialog_;
 };
 
 }  // namespace wallcheck::gui

@@ -17,6 +17,7 @@
 
 #include "core/calculation.h"
 #include "core/calculation_book.h"
+#include "core/design_case.h"
 #include "core/wall_state.h"
 #include "gui/book/calculation_book.h"
 #include "gui/files/atomic_file.h"
@@ -25,6 +26,7 @@
 #include "gui/forms/project_dialog.h"
 #include "gui/message_box.h"
 #include "gui/sketch_panel.h"
+#include "gui/standard/standard_check_dialog.h"
 #include "gui/usage_dialog.h"
 #include "gui/wall_dialog.h"
 
@@ -87,6 +89,8 @@ void CWallDlg::BuildMenuBar() {
           &QAction::triggered, this, &CWallDlg::OnSaveAs);
   recentMenu_ = file->addMenu(QStringLiteral("最近打开的文件(&R)"));
   recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+  // The items show the file's name; the whole path is their tooltip.
+  recentMenu_->setToolTipsVisible(true);
   connect(recentMenu_, &QMenu::aboutToShow, this, &CWallDlg::FillRecentMenu);
   FillRecentMenu();
   file->addSeparator();
@@ -101,8 +105,10 @@ void CWallDlg::BuildMenuBar() {
   connect(AddAction(file, QStringLiteral("打印(&P)…"), "printAction", QKeySequence::Print),
           &QAction::triggered, this, &CWallDlg::OnPrint);
   file->addSeparator();
-  connect(AddAction(file, QStringLiteral("退出(&X)"), "quitAction", QKeySequence::Quit),
-          &QAction::triggered, this, &CWallDlg::reject);
+  // Ctrl+Q on every desktop: not every platform's key bindings have a Quit.
+  connect(
+      AddAction(file, QStringLiteral("退出(&X)"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+      &QAction::triggered, this, &CWallDlg::reject);
 
   QMenu* calculation = menuBar_->addMenu(QStringLiteral("计算(&C)"));
   calculation->setObjectName(QStringLiteral("calculationMenu"));
@@ -110,6 +116,7 @@ void CWallDlg::BuildMenuBar() {
   connect(AddAction(calculation, QStringLiteral("计算\tEnter"), "calculateAction"),
           &QAction::triggered, this, &CWallDlg::OnCalculate);
   calculation->addAction(standardCheckAction_);
+  calculation->addAction(standardParamsAction_);
   calculation->addAction(exploreAction_);
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("帮助(&H)"));
@@ -135,20 +142,36 @@ void CWallDlg::FillRecentMenu() {
   if (files.isEmpty()) {
     recentMenu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
   }
+  recentMenu_->addSeparator();
+  QAction* clear = recentMenu_->addAction(QStringLiteral("清除列表"));
+  clear->setObjectName(QStringLiteral("clearRecentAction"));
+  clear->setEnabled(!files.isEmpty());
+  // The menu refills as it next opens: no item is deleted in its own signal.
+  connect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });
 }
 
-void CWallDlg::UpdateCaption() {
+void CWallDlg::FollowCase() {
   setWindowTitle(document_.Caption());
   setWindowModified(document_.IsModified(state_.designCase()));
+  if (standardDialog_ != nullptr) {
+    standardDialog_->Refresh();
+  }
+}
+
+bool CWallDlg::HasUnsavedValues() const {
+  if (document_.hasFile()) {
+    return document_.IsModified(state_.designCase());
+  }
+  return !core::SameDesignCase(state_.designCase(), core::DesignCase{});
 }
 
 bool CWallDlg::MaySetAside() {
-  if (!document_.IsModified(state_.designCase())) {
+  if (!HasUnsavedValues()) {
     return true;
   }
-  switch (AskToSaveChanges(this, document_.fileName())) {
+  switch (AskToSaveChanges(this, document_.hasFile() ? document_.fileName() : QString())) {
     case UnsavedAnswer::Save:
-      return SaveFile(document_.path());
+      return document_.hasFile() ? SaveFile(document_.path()) : SaveAs();
     case UnsavedAnswer::Discard:
       return true;
     case UnsavedAnswer::Cancel:
@@ -172,7 +195,7 @@ void CWallDlg::OnNew() {
   reportBox_->clear();
   sketchPanel_->Clear();
   calculateButton_->setFocus(Qt::OtherFocusReason);
-  UpdateCaption();
+  FollowCase();
 }
 
 void CWallDlg::OnOpen() {
@@ -211,7 +234,7 @@ bool CWallDlg::OpenFile(const QString& path) {
   AddRecentFile(path);
   ShowReport(state_.InputSummary());
   DrawSection();
-  UpdateCaption();
+  FollowCase();
   return true;
 }
 
@@ -223,13 +246,13 @@ void CWallDlg::OnSave() {
   }
 }
 
-void CWallDlg::OnSaveAs() {
+void CWallDlg::OnSaveAs() { SaveAs(); }
+
+bool CWallDlg::SaveAs() {
   const QString path =
       AskSavePath(this, QStringLiteral("另存为"), SuggestedPath(QStringLiteral("json")),
                   {kDesignFilter, QStringLiteral("所有文件 (*)")});
-  if (!path.isEmpty()) {
-    SaveFile(path);
-  }
+  return !path.isEmpty() && SaveFile(path);
 }
 
 bool CWallDlg::SaveFile(const QString& path) {
@@ -239,7 +262,7 @@ bool CWallDlg::SaveFile(const QString& path) {
   }
   document_.SetFile(QFileInfo(path).absoluteFilePath(), state_.designCase());
   AddRecentFile(path);
-  UpdateCaption();
+  FollowCase();
   return true;
 }
 

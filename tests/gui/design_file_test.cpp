@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -18,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -288,7 +292,7 @@ class DesignFileTest : public QObject {
     const SeenMessage box = Answered([&] { QVERIFY(!window_->OpenFile(bad)); });
     WALLCHECK_RETURN_IF_FAILED();
 
-    QCOMPARE(box.caption, QString("wallcheck"));
+    QCOMPARE(box.caption, QString("挡土墙计算"));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QVERIFY2(box.text.contains(QString(R"("%1")").arg(QString(bad).replace("\"", "\\\""))),
              qPrintable(box.text));
@@ -415,6 +419,107 @@ class DesignFileTest : public QObject {
     WriteAll(path, "{}");
     QVERIFY(other.OpenFile(path));
     other.close();
+    QVERIFY(!other.isVisible());
+  }
+
+  // With no file, values that differ from the start state are asked about
+  // on every way out, and 取消 keeps them; values as at start are not.
+  void leavingWithoutAFile_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("changed");
+    for (const char* way : {"Esc", "退 出", "close box", "Ctrl+Q", "新建", "打开"}) {
+      QTest::addRow("%s, changed", way) << way << true;
+      QTest::addRow("%s, as at start", way) << way << false;
+    }
+  }
+  void leavingWithoutAFile() {
+    QFETCH(QString, way);
+    QFETCH(bool, changed);
+    if (changed) {
+      Modify();
+      WALLCHECK_RETURN_IF_FAILED();
+    } else {
+      // Saving a form with the start values changes nothing.
+      state_->SaveDesignCase(DesignCase{});
+    }
+    const DesignCase before = state_->designCase();
+    // Keys reach the window's shortcuts once it is active again after the
+    // form, as a window manager makes it.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+
+    QString question;
+    bool fileDialog = false;
+    ModalStep answer([&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        question = box->text();
+        QCOMPARE(box->windowTitle(), QString("挡土墙计算"));
+        box->findChild<QPushButton*>("cancelCloseButton")->click();
+      } else {
+        fileDialog = qobject_cast<QFileDialog*>(modal) != nullptr;
+        CloseModal(modal);
+      }
+    });
+    if (way == "Esc") {
+      QTest::keyClick(Child<QWidget>("reportBox"), Qt::Key_Escape);
+    } else if (way == "退 出") {
+      Child<QPushButton>("exitButton")->click();
+    } else if (way == "close box") {
+      window_->close();
+    } else if (way == "Ctrl+Q") {
+      QTest::keyClick(Child<QWidget>("reportBox"), Qt::Key_Q, Qt::ControlModifier);
+    } else if (way == "新建") {
+      Child<QAction>("newAction")->trigger();
+    } else {
+      Child<QAction>("openAction")->trigger();
+    }
+    WALLCHECK_RETURN_IF_FAILED();
+
+    const bool leaves = way != "新建" && way != "打开";
+    if (changed) {
+      QCOMPARE(question, QString("输入的数据尚未保存到设计文件。\n是否保存？"));
+      QVERIFY(!fileDialog);
+      QVERIFY(window_->isVisible());
+      QVERIFY(SameDesignCase(state_->designCase(), before));
+    } else {
+      QCOMPARE(question, QString());
+      QCOMPARE(window_->isVisible(), !leaves);
+      QCOMPARE(fileDialog, way == "打开");
+    }
+  }
+
+  // 保存 with no file asks where to save: the values are written and the
+  // window ends; 不保存 ends it at once.
+  void leavingWithoutAFileSavesWhereAsked() {
+    Modify();
+    WALLCHECK_RETURN_IF_FAILED();
+    const QString path = Path("saved on leaving.json");
+    QStringList seen;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+        seen << "question";
+        box->findChild<QPushButton*>("saveChangesButton")->click();
+      } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
+        seen << files->windowTitle();
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept, protected there
+      }
+    });
+    answer.start(10);
+    QTest::keyClick(Child<QWidget>("reportBox"), Qt::Key_Escape);
+    answer.stop();
+    QCOMPARE(seen, (QStringList{"question", "另存为"}));
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(window_->document().path(), path);
+    QCOMPARE(ReadAll(path), DesignFileBytes(state_->designCase()));
+
+    WallState state;
+    CWallDlg other(state);
+    other.show();
+    state.SaveCalcParams(CalcParams{.mu = 0.4});
+    QVERIFY(AnswerQuestion([&] { other.reject(); }, "discardChangesButton"));
     QVERIFY(!other.isVisible());
   }
 
@@ -546,8 +651,13 @@ class DesignFileTest : public QObject {
 
     auto* menu = Child<QMenu>("recentMenu");
     emit menu->aboutToShow();
-    QCOMPARE(menu->actions().size(), 8);
+    // Eight files, each named with its whole path as tooltip, then 清除列表.
+    QCOMPARE(menu->actions().size(), 8 + 2);
+    QVERIFY(menu->toolTipsVisible());
     QCOMPARE(menu->actions().front()->text(), QString("&1 case9.json"));
+    QCOMPARE(menu->actions().front()->toolTip(), QFileInfo(Path("case9.json")).absoluteFilePath());
+    QVERIFY(menu->actions().at(8)->isSeparator());
+    QCOMPARE(menu->actions().back()->text(), QString("清除列表"));
     menu->actions().at(3)->trigger();  // case6
     QCOMPARE(state_->designCase().wallSection.B1, 406.0);
 
@@ -556,6 +666,16 @@ class DesignFileTest : public QObject {
     QVERIFY2(box.text.contains("文件不存在"), qPrintable(box.text));
     QVERIFY(!RecentFiles().contains(QFileInfo(Path("case5.json")).absoluteFilePath()));
     QCOMPARE(state_->designCase().wallSection.B1, 406.0);
+
+    // 清除列表 empties the list and leaves the files alone.
+    emit menu->aboutToShow();
+    Child<QAction>("clearRecentAction")->trigger();
+    QVERIFY(RecentFiles().isEmpty());
+    QVERIFY(QFileInfo::exists(Path("case6.json")));
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 3);
+    QVERIFY(!menu->actions().front()->isEnabled());
+    QVERIFY(!Child<QAction>("clearRecentAction")->isEnabled());
   }
 
   void sketchExports() {

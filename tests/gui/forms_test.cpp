@@ -223,7 +223,7 @@ class FormsTest : public QObject {
     for (const QString& refused : {first, second}) {
       const SeenMessage seen = open.Save();
       QCOMPARE(seen.text, QStringLiteral("请键入一个数。"));
-      QCOMPARE(seen.caption, QStringLiteral("wallcheck"));
+      QCOMPARE(seen.caption, QStringLiteral("挡土墙计算"));
       QCOMPARE(seen.buttons, 1);
       QVERIFY(open.dialog->isVisible());
       QCOMPARE(open.dialog->result(), int(QDialog::Rejected));

@@ -1,10 +1,20 @@
 #include "gui/standard/standard_check_dialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -47,6 +57,8 @@ WallState SavedState(const DesignCase& designCase) {
 
 class StandardCheckDialogTest : public QObject {
   Q_OBJECT
+
+  static constexpr int kStandard = StandardCheckDialog::kStandardColumn;
 
   ModalWatchdog watchdog_;
 
@@ -227,28 +239,280 @@ class StandardCheckDialogTest : public QObject {
     QCOMPARE(box.buttons, 1);
   }
 
-  void mainWindowOpensTheCheckOverCompleteForms() {
+  // The window stands beside the main window, not over it: the main window
+  // stays usable, and 规范复核 again brings the same window forward.
+  void mainWindowOpensTheCheckBesideIt() {
     WallState state = SavedState(DesignCase{});
     CWallDlg window(state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QString title;
-    QString working;
-    ModalStep look([&](QWidget* modal) {
-      auto* dialog = qobject_cast<StandardCheckDialog*>(modal);
-      QVERIFY(dialog != nullptr);
-      title = dialog->windowTitle();
-      working = dialog->findChild<QPlainTextEdit*>(QStringLiteral("standardText"))->toPlainText();
-      dialog->accept();
-    });
     window.OnStandardCheck();
-    WALLCHECK_RETURN_IF_FAILED();
-    QVERIFY(look.ran());
-    QCOMPARE(title, QString("规范复核 (GB 50007-2011)"));
-    QCOMPARE(working, ShownWorking(DesignCase{}));
+    StandardCheckDialog* dialog = window.standardCheckWindow();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(dialog->windowTitle(), QString("规范复核 (GB 50007-2011)"));
+    QCOMPARE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("standardText"))->toPlainText(),
+             ShownWorking(DesignCase{}));
+    QVERIFY(window.screen()->availableGeometry().contains(dialog->frameGeometry()));
     // The report box and the process text are the report's alone.
     QVERIFY(state.processText().empty());
+
+    window.findChild<QAction*>(QStringLiteral("standardCheckAction"))->trigger();
+    QCOMPARE(window.standardCheckWindow(), dialog);
+    QCOMPARE(window.findChildren<StandardCheckDialog*>().size(), 1);
+    dialog->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+    QTRY_COMPARE(window.standardCheckWindow(), nullptr);
+  }
+
+  // One tab per situation asked for, each with the values and verdicts of
+  // the core's tables; the bearing verdicts only when fak is given, the
+  // water's values only in 水土分算.
+  void tabsFollowTheSituations_data() {
+    QTest::addColumn<double>("intensity");
+    QTest::addColumn<double>("fak");
+    QTest::addColumn<double>("waterMode");
+    QTest::addColumn<double>("beta");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QStringList>("seismicVerdicts");  // empty: not applicable
+    // The defaults' fill slopes at 15° over φ 12°: the seismic angle leaves
+    // no wedge (φ − θ − β ≤ 0).
+    QTest::newRow("static only") << 0.0 << 0.0 << 0.0 << 15.0 << QStringList{"静力工况"}
+                                 << QStringList{};
+    QTest::newRow("seismic, not applicable")
+        << 8.0 << 0.0 << 0.0 << 15.0 << QStringList{"静力工况", "地震工况"} << QStringList{};
+    QTest::newRow("seismic, level fill")
+        << 8.0 << 0.0 << 0.0 << 0.0 << QStringList{"静力工况", "地震工况"}
+        << QStringList{"抗倾覆稳定性", "抗滑移稳定性", "基底零应力区"};
+    QTest::newRow("seismic, 分算, fak")
+        << 7.5 << 180.0 << 1.0 << 0.0 << QStringList{"静力工况", "地震工况"}
+        << QStringList{"抗倾覆稳定性", "抗滑移稳定性", "基底零应力区", "地基承载力"};
+    QTest::newRow("static, 分算, fak")
+        << 0.0 << 180.0 << 1.0 << 15.0 << QStringList{"静力工况"} << QStringList{};
+  }
+  void tabsFollowTheSituations() {
+    QFETCH(double, intensity);
+    QFETCH(double, fak);
+    QFETCH(double, waterMode);
+    QFETCH(double, beta);
+    QFETCH(QStringList, tabs);
+    QFETCH(QStringList, seismicVerdicts);
+    DesignCase designCase;
+    designCase.standardCheck.seismicIntensity = intensity;
+    designCase.standardCheck.fak = fak;
+    designCase.standardCheck.waterMode = waterMode;
+    designCase.wallSection.beta = beta;
+    const StandardCheck s = CheckStandard(designCase);
+    QVERIFY(s.applicable);
+    const WallState state = SavedState(designCase);
+    StandardCheckDialog dialog(state);
+
+    auto* tabWidget = dialog.findChild<QTabWidget*>(QStringLiteral("situationTabs"));
+    QStringList shownTabs;
+    for (int i = 0; i < tabWidget->count(); ++i) {
+      shownTabs << tabWidget->tabText(i);
+    }
+    QCOMPARE(shownTabs, tabs);
+    const auto table = [&](const char* name) {
+      return dialog.findChild<QTableWidget*>(QString::fromLatin1(name));
+    };
+    const auto column = [](QTableWidget* t, int c) {
+      QStringList texts;
+      for (int row = 0; row < t->rowCount(); ++row) {
+        texts << t->item(row, c)->text();
+      }
+      return texts;
+    };
+
+    // The static situation: its verdicts, the bearing one when fak is given.
+    QStringList staticVerdicts{"抗倾覆稳定性", "抗滑移稳定性", "偏心距"};
+    if (fak > 0) {
+      staticVerdicts << "地基承载力";
+    }
+    QCOMPARE(column(table("staticVerdicts"), 0), staticVerdicts);
+    QCOMPARE(table("staticVerdicts")->item(1, 2)->text(), QString(s.slidingOk ? "满足" : "不满足"));
+    QCOMPARE(table("staticValues")->rowCount(), int(StandardValueFields().size()));
+    QCOMPARE(table("staticValues")->item(0, 2)->text(), Number(s.alpha));
+    QCOMPARE(table("waterValues") != nullptr, waterMode == 1);
+    QCOMPARE(table("bearingValues") != nullptr, fak > 0);
+    if (fak > 0) {
+      QCOMPARE(column(table("bearingValues"), 0).mid(0, 2), (QStringList{"fa", "faE"}));
+      QCOMPARE(table("bearingValues")->item(0, 2)->text(), Number(s.bearing->fa));
+      QCOMPARE(table("staticVerdicts")->item(3, 2)->text(),
+               QString(s.bearingOk ? "满足" : "不满足"));
+    }
+    if (waterMode == 1) {
+      QCOMPARE(table("waterValues")->rowCount(), int(StandardWaterFields().size()));
+      QCOMPARE(table("waterValues")->item(4, 0)->text(), QString("Pwx"));
+      QCOMPARE(table("waterValues")->item(4, 2)->text(), Number(s.water->Pwx));
+      QVERIFY(s.water->Pwx > 0);
+    }
+
+    // The earthquake: its verdicts and values, or why not.
+    auto* notApplicable = dialog.findChild<QLabel*>(QStringLiteral("seismicNotApplicable"));
+    if (intensity == 0) {
+      QVERIFY(!s.seismic);
+      QCOMPARE(notApplicable, nullptr);
+    } else if (seismicVerdicts.isEmpty()) {
+      QVERIFY(!s.seismic->applicable);
+      QVERIFY(notApplicable != nullptr);
+      QCOMPARE(notApplicable->text(), "不适用: " + Text(s.seismic->reason));
+      QCOMPARE(table("seismicValues"), nullptr);
+      QVERIFY(!s.AllPass());
+    } else {
+      QVERIFY(s.seismic->applicable);
+      QCOMPARE(notApplicable, nullptr);
+      QCOMPARE(column(table("seismicVerdicts"), 0), seismicVerdicts);
+      QCOMPARE(table("seismicVerdicts")->item(0, 2)->text(),
+               QString(s.seismic->overturningOk ? "满足" : "不满足"));
+      QCOMPARE(table("seismicValues")->rowCount(), int(StandardSeismicFields().size()));
+      QCOMPARE(table("seismicValues")->item(0, 0)->text(), QString("θ"));
+      QCOMPARE(table("seismicValues")->item(0, 2)->text(), Number(s.seismic->theta));
+    }
+    // The overall verdict covers every situation.
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("overallVerdict"))->text(),
+             QString(s.AllPass() ? "规范复核结论: 各项均满足" : "规范复核结论: 不满足"));
+  }
+
+  // Ctrl+C copies the selected rows under the header, tab-separated; with no
+  // selection, the whole table; the button copies every table of the tab.
+  void tableCopiesAsTabSeparatedText() {
+    const WallState state = SavedState(DesignCase{});
+    StandardCheckDialog dialog(state);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* table = Table(dialog);
+    const auto lines = [] { return QApplication::clipboard()->text().split('\n'); };
+
+    table->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QStringList copied = lines();
+    QCOMPARE(copied.size(), table->rowCount() + 2);  // the header, the rows, the last \n
+    QCOMPARE(copied[0], QString("项目\t计算书\t规范复核\t单位"));
+    QCOMPARE(copied[1], "α\t" + Number(CalculateValues(DesignCase{}).alpha) + "\t" +
+                            Number(CheckStandard(DesignCase{}).alpha) + "\t度");
+    QCOMPARE(copied.back(), QString());
+    for (const QString& line : copied.mid(0, copied.size() - 1)) {
+      QCOMPARE(line.count('\t'), 3);
+    }
+
+    table->selectRow(RowOf(table, "Ks"));
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    copied = lines();
+    QCOMPARE(copied.size(), 3);
+    QCOMPARE(copied[1], QString("Ks\t1.163\t") + Number(CheckStandard(DesignCase{}).Ks) + "\t");
+
+    // The context menu offers the whole table too.
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        pick.stop();
+        for (QAction* action : menu->actions()) {
+          if (action->text() == "复制整个表格") {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+          }
+        }
+      }
+    });
+    pick.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            table->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(table->viewport(), &event);
+    QCOMPARE(lines().size(), table->rowCount() + 2);
+
+    dialog.findChild<QPushButton*>(QStringLiteral("copyTableButton"))->click();
+    const QString all = QApplication::clipboard()->text();
+    QVERIFY(all.startsWith("与计算书对照\n项目\t计算书\t规范复核\t单位\n"));
+    QVERIFY(all.contains("\n静力工况验算\n验算\t要求\t结论\n"));
+    QVERIFY(all.contains("\n静力工况数值\n项目\t名称\t数值\t单位\n"));
+  }
+
+  // The window follows the case: a form's save, the standard check's own
+  // form (from the window's button) and 计 算 show the case as it is now.
+  void windowRefreshesAfterSavesAndCalculation() {
+    WallState state = SavedState(DesignCase{});
+    CWallDlg window(state);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OnStandardCheck();
+    StandardCheckDialog* dialog = window.standardCheckWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("situationTabs"));
+    auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("standardText"));
+    QCOMPARE(tabs->count(), 1);
+
+    // The standard check's form, opened from the window, asks for intensity 8.
+    ModalStep params([](QWidget* modal) {
+      auto* box = modal->findChild<QComboBox*>(QStringLiteral("seismicIntensity"));
+      QVERIFY(box != nullptr);
+      box->setCurrentIndex(box->findText("8度 0.20g"));
+      modal->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    });
+    dialog->findChild<QPushButton*>(QStringLiteral("paramsButton"))->click();
+    WALLCHECK_RETURN_IF_FAILED();
+    QVERIFY(params.ran());
+    QCOMPARE(state.designCase().standardCheck.seismicIntensity, 8.0);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QString("地震工况"));
+    QCOMPARE(text->toPlainText(), ShownWorking(state.designCase()));
+
+    // The section form's save: a level fill.
+    ModalStep section([](QWidget* modal) {
+      modal->findChild<QLineEdit*>(QStringLiteral("beta"))->setText("0");
+      modal->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("sectionButton"))->click();
+    WALLCHECK_RETURN_IF_FAILED();
+    QVERIFY(section.ran());
+    QCOMPARE(text->toPlainText(), ShownWorking(state.designCase()));
+    QVERIFY(dialog->findChild<QTableWidget*>(QStringLiteral("seismicVerdicts")) != nullptr);
+
+    // 计 算 reads the state again, whatever changed it.
+    WallSection higher = state.designCase().wallSection;
+    higher.H4 = 4200;
+    state.SaveWallSection(higher);
+    QVERIFY(text->toPlainText() != ShownWorking(state.designCase()));
+    window.findChild<QPushButton*>(QStringLiteral("calculateButton"))->click();
+    QCOMPARE(text->toPlainText(), ShownWorking(state.designCase()));
+    QCOMPARE(Table(*dialog)->item(RowOf(Table(*dialog), "Kt"), kStandard)->text(),
+             Number(CheckStandard(state.designCase()).Kt));
+  }
+
+  // However narrow or short the window, the note stays under the table: the
+  // page scrolls.
+  void noteNeverOverlapsTheTable_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as opened") << QSize();
+    QTest::newRow("narrow") << QSize(260, 700);
+    QTest::newRow("short") << QSize(700, 260);
+  }
+  void noteNeverOverlapsTheTable() {
+    QFETCH(QSize, size);
+    DesignCase designCase;
+    designCase.wallSection.beta = 30;  // not applicable: the longest note
+    const WallState state = SavedState(designCase);
+    StandardCheckDialog dialog(state);
+    if (size.isValid()) {
+      dialog.resize(size);
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* table = Table(dialog);
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("comparisonNote"));
+    QWidget* page = table->parentWidget();
+    QCOMPARE(note->parentWidget(), page);
+    const QRect tableBox(table->mapTo(page, QPoint(0, 0)), table->size());
+    const QRect noteBox(note->mapTo(page, QPoint(0, 0)), note->size());
+    QVERIFY(!tableBox.intersects(noteBox));
+    QVERIFY(noteBox.top() > tableBox.bottom());
+    // The note is as tall as its wrapped text needs, and the table as its rows.
+    QVERIFY(note->height() >= note->heightForWidth(note->width()));
+    QCOMPARE(table->viewport()->height() + table->horizontalHeader()->height(),
+             table->height() - 2 * table->frameWidth());
   }
 };
 

@@ -174,7 +174,7 @@ class WallDialogTest : public QObject {
     QTest::keyClick(target, Qt::Key_Return);
 
     QVERIFY(answer.ran());
-    QCOMPARE(box.caption, QString("wallcheck"));
+    QCOMPARE(box.caption, QString("挡土墙计算"));
     QCOMPARE(box.text, QString("计算数据不全!不能计算"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, 1);

@@ -42,4 +42,8 @@ void RemoveRecentFile(const QString& path) {
   Change([&](QStringList& files) { files.removeAll(absolute); });
 }
 
+void ClearRecentFiles() {
+  Change([](QStringList& files) { files.clear(); });
+}
+
 }  // namespace wallcheck::gui

@@ -13,5 +13,7 @@ inline constexpr int kMaxRecentFiles = 8;
 QStringList RecentFiles();
 void AddRecentFile(const QString& path);
 void RemoveRecentFile(const QString& path);
+// Empties the list (清除列表); the files stay where they are.
+void ClearRecentFiles();
 
 }  // namespace wallcheck::gui

@@ -1,7 +1,9 @@
 #include "gui/forms/number_form.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <optional>
 
 #include "core/number_field.h"
@@ -10,6 +12,20 @@
 
 namespace wallcheck::gui {
 namespace {
+
+// A field the form refuses gets the focus, scrolled into view where the form
+// scrolls.
+void FocusRefused(QWidget* field) {
+  field->setFocus(Qt::OtherFocusReason);
+  for (QWidget* up = field->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      // The whole field, not only its text cursor (ensureWidgetVisible's aim).
+      const QPoint centre = field->mapTo(scroll->widget(), field->rect().center());
+      scroll->ensureVisible(centre.x(), centre.y(), field->width() / 2 + 8,
+                            field->height() / 2 + 8);
+    }
+  }
+}
 
 // The forms name their rows after fields of the table; a name it lacks is a
 // slip in the form's own code.
@@ -39,8 +55,20 @@ QLineEdit* NumberForm::AddNumberEdit(std::string_view fieldName, QWidget* parent
   const core::DesignField& field = TableField(fieldName);
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(ToQString(field.name));
-  fields_.push_back({edit, &field});
+  fields_.push_back({edit, nullptr, &field});
   return edit;
+}
+
+QComboBox* NumberForm::AddChoiceBox(std::string_view fieldName, QWidget* parent) {
+  const core::DesignField& field = TableField(fieldName);
+  Q_ASSERT_X(!field.choices.empty(), "NumberForm", "a pick-list for a field of any value");
+  auto* choice = new QComboBox(parent);
+  choice->setObjectName(ToQString(field.name));
+  for (const core::FieldChoice& option : field.choices) {
+    choice->addItem(ToQString(option.label), option.value);
+  }
+  fields_.push_back({nullptr, choice, &field});
+  return choice;
 }
 
 QString NumberForm::FieldLabel(std::string_view fieldName) {
@@ -56,9 +84,27 @@ QString NumberForm::FieldUnit(std::string_view fieldName) {
   return ToQString(TableField(fieldName).unit);
 }
 
+QString NumberForm::FieldCaption(std::string_view fieldName) {
+  const core::DesignField& field = TableField(fieldName);
+  return field.symbol.empty() ? ToQString(field.label)
+                              : ToQString(field.label) + QLatin1Char(' ') + ToQString(field.symbol);
+}
+
 void NumberForm::ShowValues() {
   for (const BoundField& bound : fields_) {
-    bound.edit->setText(QString::fromStdString(core::FieldText(bound.field->get(working_))));
+    const double value = bound.field->get(working_);
+    if (bound.choice != nullptr) {
+      int index = -1;
+      for (int i = 0; i < bound.choice->count(); ++i) {
+        if (bound.choice->itemData(i).toDouble() == value) {
+          index = i;
+          break;
+        }
+      }
+      bound.choice->setCurrentIndex(index);
+    } else {
+      bound.edit->setText(QString::fromStdString(core::FieldText(value)));
+    }
   }
 }
 
@@ -67,10 +113,19 @@ void NumberForm::accept() {
   // the working copy exactly as the form was opened with.
   core::DesignCase read = working_;
   for (const BoundField& bound : fields_) {
+    if (bound.choice != nullptr) {
+      if (bound.choice->currentIndex() < 0) {
+        ShowMessage(this, QStringLiteral("请从列表中选择一项。"), QMessageBox::Warning);
+        FocusRefused(bound.choice);
+        return;
+      }
+      bound.field->ref(read) = bound.choice->currentData().toDouble();
+      continue;
+    }
     const std::optional<double> value = core::ReadNumberField(bound.edit->text().toStdString());
     if (!value || core::FieldValueProblem(*bound.field, *value)) {
       ShowMessage(this, QStringLiteral("请键入一个数。"), QMessageBox::Warning);
-      bound.edit->setFocus(Qt::OtherFocusReason);
+      FocusRefused(bound.edit);
       bound.edit->selectAll();
       return;
     }

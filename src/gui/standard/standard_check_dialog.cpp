@@ -2,15 +2,25 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,29 +53,163 @@ QTableWidgetItem* VerdictCell(bool ok) {
   return item;
 }
 
+// A section of a page: its title over a table that shows every row and
+// column, so that the page, not the table, scrolls.
+CopyableTable* AddSection(QVBoxLayout* page, const QString& title, const char* name,
+                          const QStringList& header) {
+  QWidget* parent = page->parentWidget();
+  auto* caption = new QLabel(title, parent);
+  caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
+  QFont bold = caption->font();
+  bold.setBold(true);
+  caption->setFont(bold);
+  page->addWidget(caption);
+
+  auto* table = new CopyableTable(parent);
+  table->setObjectName(QString::fromLatin1(name));
+  table->setAccessibleName(title);
+  table->setColumnCount(static_cast<int>(header.size()));
+  table->setHorizontalHeaderLabels(header);
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setWordWrap(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  page->addWidget(table);
+  return table;
+}
+
+// Sizes a filled table to show all of itself, the `widened` columns at least
+// `minimumWidth` wide; the page scrolls instead of the table.
+void ShowWhole(QTableWidget* table, std::initializer_list<int> widened = {}, int minimumWidth = 0) {
+  table->resizeColumnsToContents();
+  table->resizeRowsToContents();
+  for (const int column : widened) {
+    table->setColumnWidth(column, std::max(table->columnWidth(column), minimumWidth));
+  }
+  int width = 2 * table->frameWidth();
+  for (int column = 0; column < table->columnCount(); ++column) {
+    width += table->columnWidth(column);
+  }
+  int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+  for (int row = 0; row < table->rowCount(); ++row) {
+    height += table->rowHeight(row);
+  }
+  table->setMinimumWidth(width);
+  table->setFixedHeight(height);
+}
+
+int AppendRow(QTableWidget* table) {
+  const int row = table->rowCount();
+  table->insertRow(row);
+  return row;
+}
+
+const QStringList kValueHeader{QStringLiteral("项目"), QStringLiteral("名称"),
+                               QStringLiteral("数值"), QStringLiteral("单位")};
+const QStringList kVerdictHeader{QStringLiteral("验算"), QStringLiteral("要求"),
+                                 QStringLiteral("结论")};
+
+// One row per value of a core table of the check's record (the values of
+// a situation, the water's, the bearing capacity's).
+template <class Field, class Record>
+void AddValueRows(QTableWidget* table, std::span<const Field> fields, const Record& record) {
+  for (const Field& field : fields) {
+    const int row = AppendRow(table);
+    table->setItem(row, 0, Cell(ToQString(field.symbol)));
+    table->setItem(row, 1, Cell(ToQString(field.label)));
+    table->setItem(row, 2, NumberCell(record.*field.member));
+    table->setItem(row, 3, Cell(ToQString(field.unit)));
+  }
+}
+
+template <class Verdict, class Record>
+void AddVerdictRow(QTableWidget* table, const Verdict& verdict, const Record& record) {
+  const int row = AppendRow(table);
+  table->setItem(row, 0, Cell(ToQString(verdict.label)));
+  table->setItem(row, 1, Cell(ToQString(verdict.rule)));
+  table->setItem(row, 2, VerdictCell(record.*verdict.member));
+}
+
+QLabel* NotApplicable(const QString& reason, const char* name, QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("不适用: ") + reason, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
 }  // namespace
 
+QString CopyableTable::Text(bool selectedOnly) const {
+  std::set<int> rows;
+  if (selectedOnly) {
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+      rows.insert(index.row());
+    }
+  }
+  if (rows.empty()) {
+    for (int row = 0; row < rowCount(); ++row) {
+      rows.insert(row);
+    }
+  }
+  QStringList lines;
+  QStringList cells;
+  for (int column = 0; column < columnCount(); ++column) {
+    const QTableWidgetItem* head = horizontalHeaderItem(column);
+    cells << (head != nullptr ? head->text() : QString());
+  }
+  lines << cells.join(QLatin1Char('\t'));
+  for (const int row : rows) {
+    cells.clear();
+    for (int column = 0; column < columnCount(); ++column) {
+      const QTableWidgetItem* cell = item(row, column);
+      cells << (cell != nullptr ? cell->text() : QString());
+    }
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void CopyableTable::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    QApplication::clipboard()->setText(Text(true));
+    event->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void CopyableTable::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("tableMenu"));
+  QAction* selected = menu.addAction(QStringLiteral("复制所选行"));
+  selected->setShortcut(QKeySequence::Copy);
+  selected->setEnabled(selectionModel()->hasSelection());
+  QAction* whole = menu.addAction(QStringLiteral("复制整个表格"));
+  const QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == selected) {
+    QApplication::clipboard()->setText(Text(true));
+  } else if (chosen == whole) {
+    QApplication::clipboard()->setText(Text(false));
+  }
+}
+
 StandardCheckDialog::StandardCheckDialog(const core::WallState& state, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("standardCheckDialog"));
   setWindowTitle(QStringLiteral("规范复核 (GB 50007-2011)"));
   setFont(HeitiFont());
-  const DialogMetrics units(font());
 
-  table_ = new QTableWidget(this);
-  table_->setObjectName(QStringLiteral("comparisonTable"));
-  table_->setColumnCount(kColumnCount);
-  table_->setHorizontalHeaderLabels({QStringLiteral("项目"), QStringLiteral("计算书"),
-                                     QStringLiteral("规范复核"), QStringLiteral("单位")});
-  table_->verticalHeader()->hide();
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setWordWrap(false);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  verdict_ = new QLabel(this);
+  verdict_->setObjectName(QStringLiteral("overallVerdict"));
+  verdict_->setWordWrap(true);
 
-  note_ = new QLabel(this);
-  note_->setObjectName(QStringLiteral("comparisonNote"));
-  note_->setWordWrap(true);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("situationTabs"));
+  tabs_->setMinimumHeight(DialogMetrics(font()).Y(60));
 
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("standardText"));
@@ -75,7 +219,26 @@ StandardCheckDialog::StandardCheckDialog(const core::WallState& state, QWidget* 
   text_->setUndoRedoEnabled(false);
   // The report's face: the working's formulas line up as typed.
   text_->setFont(ReportFont(10));
+  text_->setMinimumHeight(DialogMetrics(font()).Y(40));
 
+  // The user shares the height between the tables and the working.
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->setObjectName(QStringLiteral("standardSplitter"));
+  split->setChildrenCollapsible(false);
+  split->addWidget(tabs_);
+  split->addWidget(text_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+
+  auto* params = new QPushButton(QStringLiteral("规范复核参数…"), this);
+  params->setObjectName(QStringLiteral("paramsButton"));
+  params->setAutoDefault(false);
+  connect(params, &QPushButton::clicked, this, &StandardCheckDialog::paramsRequested);
+  auto* copyTable = new QPushButton(QStringLiteral("复制表格"), this);
+  copyTable->setObjectName(QStringLiteral("copyTableButton"));
+  copyTable->setAutoDefault(false);
+  connect(copyTable, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(CurrentTabText()); });
   auto* copy = new QPushButton(QStringLiteral("复制全文"), this);
   copy->setObjectName(QStringLiteral("copyButton"));
   copy->setAutoDefault(false);
@@ -87,80 +250,241 @@ StandardCheckDialog::StandardCheckDialog(const core::WallState& state, QWidget* 
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(params);
   buttons->addStretch();
+  buttons->addWidget(copyTable);
   buttons->addWidget(copy);
   buttons->addWidget(close);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_);
-  layout->addWidget(note_);
-  layout->addWidget(text_, 1);
+  layout->addWidget(verdict_);
+  layout->addWidget(split, 1);
   layout->addLayout(buttons);
 
-  FillTable(state);
-  resize(units.Size(360, 520));
+  Refresh();
+  resize(DialogMetrics(font()).Size(360, 520));
 }
 
-void StandardCheckDialog::FillTable(const core::WallState& state) {
-  const core::CalcValues report = core::CalculateValues(state.designCase());
-  std::string working;
-  const core::StandardCheck standard = core::CheckStandard(state.designCase(), &working);
+QWidget* StandardCheckDialog::AddPage(const QString& title, const char* name) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QString::fromLatin1(name));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget;
+  new QVBoxLayout(page);
+  scroll->setWidget(page);
+  tabs_->addTab(scroll, title);
+  return page;
+}
 
-  // The values the report has too, then the verdicts.
-  std::vector<const core::StandardValueField*> compared;
-  for (const core::StandardValueField& value : core::StandardValueFields()) {
-    if (value.report.member != nullptr) {
-      compared.push_back(&value);
+void StandardCheckDialog::Refresh() {
+  const QString shownTab =
+      tabs_->currentIndex() >= 0 ? tabs_->tabText(tabs_->currentIndex()) : QString();
+  // The old pages go at once, so that nothing finds their tables any more.
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+
+  if (!state_.InputComplete()) {
+    verdict_->setText(ToQString(core::kIncompleteInput));
+    verdict_->setStyleSheet(QString());
+    text_->clear();
+    return;
+  }
+
+  std::string working;
+  const core::StandardCheck standard = core::CheckStandard(state_.designCase(), &working);
+  const bool pass = standard.AllPass();
+  verdict_->setText(QStringLiteral("规范复核结论: ") + (!standard.applicable
+                                                            ? QStringLiteral("不适用")
+                                                        : pass ? QStringLiteral("各项均满足")
+                                                               : QStringLiteral("不满足")));
+  verdict_->setStyleSheet(QStringLiteral("color: %1").arg(VerdictColour(pass).name()));
+
+  FillStaticPage(
+      static_cast<QVBoxLayout*>(AddPage(QStringLiteral("静力工况"), "staticPage")->layout()),
+      standard);
+  if (state_.designCase().standardCheck.seismicIntensity > 0) {
+    FillSeismicPage(
+        static_cast<QVBoxLayout*>(AddPage(QStringLiteral("地震工况"), "seismicPage")->layout()),
+        standard);
+  }
+  for (int i = 0; i < tabs_->count(); ++i) {
+    if (tabs_->tabText(i) == shownTab) {
+      tabs_->setCurrentIndex(i);
     }
   }
-  const int rows = static_cast<int>(compared.size() + core::StandardVerdictFields().size());
-  table_->setRowCount(rows);
-  int row = 0;
-  for (const core::StandardValueField* value : compared) {
-    const core::ReportCounterpart& counterpart = value->report;
-    table_->setItem(row, kQuantityColumn, Cell(ToQString(counterpart.symbol)));
-    table_->setItem(row, kReportColumn,
-                    NumberCell(report.*counterpart.member * counterpart.toStandardUnit));
-    table_->setItem(
-        row, kStandardColumn,
-        standard.applicable ? NumberCell(standard.*value->member) : NumberCell(std::nan("")));
-    table_->setItem(row, kUnitColumn, Cell(ToQString(counterpart.unit)));
-    ++row;
-  }
-  for (const core::StandardVerdictField& verdict : core::StandardVerdictFields()) {
-    table_->setItem(row, kQuantityColumn, Cell(ToQString(verdict.label)));
-    table_->setItem(row, kReportColumn, VerdictCell(report.*verdict.report));
-    table_->setItem(row, kStandardColumn,
-                    standard.applicable ? VerdictCell(standard.*verdict.member)
-                                        : Cell(QStringLiteral("不适用")));
-    table_->setItem(row, kUnitColumn, Cell(QString()));
-    ++row;
-  }
-  table_->resizeColumnsToContents();
-  table_->resizeRowsToContents();
-  const DialogMetrics units(font());
-  for (const Column column : {kReportColumn, kStandardColumn}) {
-    table_->setColumnWidth(column, std::max(table_->columnWidth(column), units.X(44)));
-  }
-  // The whole table in view: the rows, the header and the frame.
-  int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
-  for (int i = 0; i < rows; ++i) {
-    height += table_->rowHeight(i);
-  }
-  table_->setMinimumHeight(height);
-  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-
-  QString note = QStringLiteral(
-      "计算书按其原方法算得:α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
-      "与规范复核的定义不同。");
-  if (!standard.applicable) {
-    note += QStringLiteral("规范复核不适用:") + ToQString(standard.reason);
-  }
-  note_->setText(note);
 
   QString text = ToQString(working);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The working keeps its place when the same case is shown again.
+  const int scrolled = text_->verticalScrollBar()->value();
+  const bool same = text == text_->toPlainText();
   text_->setPlainText(text);
+  if (same) {
+    text_->verticalScrollBar()->setValue(scrolled);
+  }
+}
+
+void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::StandardCheck& standard) {
+  const DialogMetrics units(font());
+  const core::CalcValues report = core::CalculateValues(state_.designCase());
+
+  // The values the report has too, then the verdicts.
+  CopyableTable* table = AddSection(page, QStringLiteral("与计算书对照"), "comparisonTable",
+                                    {QStringLiteral("项目"), QStringLiteral("计算书"),
+                                     QStringLiteral("规范复核"), QStringLiteral("单位")});
+  for (const core::StandardValueField& value : core::StandardValueFields()) {
+    const core::ReportCounterpart& counterpart = value.report;
+    if (counterpart.member == nullptr) {
+      continue;
+    }
+    const int row = AppendRow(table);
+    table->setItem(row, kQuantityColumn, Cell(ToQString(counterpart.symbol)));
+    table->setItem(row, kReportColumn,
+                   NumberCell(report.*counterpart.member * counterpart.toStandardUnit));
+    table->setItem(row, kStandardColumn,
+                   NumberCell(standard.applicable ? standard.*value.member : std::nan("")));
+    table->setItem(row, kUnitColumn, Cell(ToQString(counterpart.unit)));
+  }
+  for (const core::StandardVerdictField& verdict : core::StandardVerdictFields()) {
+    const int row = AppendRow(table);
+    table->setItem(row, kQuantityColumn, Cell(ToQString(verdict.label)));
+    table->setItem(row, kReportColumn, VerdictCell(report.*verdict.report));
+    table->setItem(row, kStandardColumn,
+                   standard.applicable ? VerdictCell(standard.*verdict.member)
+                                       : Cell(QStringLiteral("不适用")));
+    table->setItem(row, kUnitColumn, Cell(QString()));
+  }
+  ShowWhole(table, {kReportColumn, kStandardColumn}, units.X(44));
+
+  auto* note = new QLabel(page->parentWidget());
+  note->setObjectName(QStringLiteral("comparisonNote"));
+  note->setWordWrap(true);
+  QString text = QStringLiteral(
+      "计算书按其原方法算得:α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
+      "与规范复核的定义不同。");
+  if (!standard.applicable) {
+    text += QStringLiteral("规范复核不适用:") + ToQString(standard.reason);
+  }
+  note->setText(text);
+  page->addWidget(note);
+
+  if (standard.applicable) {
+    CopyableTable* verdicts =
+        AddSection(page, QStringLiteral("静力工况验算"), "staticVerdicts", kVerdictHeader);
+    for (const core::StandardVerdictField& verdict : core::StandardVerdictFields()) {
+      AddVerdictRow(verdicts, verdict, standard);
+    }
+    if (standard.bearing) {
+      AddVerdictRow(verdicts, core::StandardBearingVerdict(), standard);
+    }
+    ShowWhole(verdicts);
+
+    CopyableTable* values =
+        AddSection(page, QStringLiteral("静力工况数值"), "staticValues", kValueHeader);
+    AddValueRows(values, core::StandardValueFields(), standard);
+    ShowWhole(values);
+
+    if (standard.water) {
+      CopyableTable* water = AddSection(page, QStringLiteral("水压力与浮托力 (水土分算)"),
+                                        "waterValues", kValueHeader);
+      AddValueRows(water, core::StandardWaterFields(), *standard.water);
+      ShowWhole(water);
+    }
+    if (standard.bearing) {
+      CopyableTable* bearing = AddSection(page, QStringLiteral("地基承载力 (GB 50007-2011 5.2.4)"),
+                                          "bearingValues", kValueHeader);
+      AddValueRows(bearing, core::StandardBearingFields(), *standard.bearing);
+      ShowWhole(bearing);
+    }
+  }
+  page->addStretch(1);
+}
+
+void StandardCheckDialog::FillSeismicPage(QVBoxLayout* page, const core::StandardCheck& standard) {
+  QWidget* parent = page->parentWidget();
+  if (!standard.applicable || !standard.seismic) {
+    page->addWidget(NotApplicable(ToQString(standard.reason), "seismicNotApplicable", parent));
+  } else if (!standard.seismic->applicable) {
+    page->addWidget(
+        NotApplicable(ToQString(standard.seismic->reason), "seismicNotApplicable", parent));
+  } else {
+    const core::StandardSeismic& seismic = *standard.seismic;
+    CopyableTable* verdicts =
+        AddSection(page, QStringLiteral("地震工况验算"), "seismicVerdicts", kVerdictHeader);
+    for (const auto& verdict : core::StandardSeismicVerdictFields()) {
+      if (!verdict.needsBearing || standard.bearing) {
+        AddVerdictRow(verdicts, verdict, seismic);
+      }
+    }
+    ShowWhole(verdicts);
+    CopyableTable* values =
+        AddSection(page, QStringLiteral("地震工况数值"), "seismicValues", kValueHeader);
+    AddValueRows(values, core::StandardSeismicFields(), seismic);
+    ShowWhole(values);
+  }
+  page->addStretch(1);
+}
+
+QString StandardCheckDialog::CurrentTabText() const {
+  QWidget* page = tabs_->currentWidget();
+  if (page == nullptr) {
+    return {};
+  }
+  QStringList parts;
+  for (const CopyableTable* table : page->findChildren<CopyableTable*>()) {
+    parts << table->accessibleName() + QLatin1Char('\n') + table->Text(false);
+  }
+  return parts.join(QLatin1Char('\n'));
+}
+
+void StandardCheckDialog::PlaceBeside(QWidget* anchor) {
+  const QRect free = anchor->screen()->availableGeometry();
+  // The title bar and the frame, as the anchor's window has them.
+  QWidget* owner = anchor->window();
+  QSize frame = owner->frameGeometry().size() - owner->size();
+  if (!owner->isVisible() || frame.width() < 0 || frame.height() < 0) {
+    frame = QSize(16, 40);
+  }
+  // Wide enough for the pages' tables where the screen allows; the dialog's
+  // own height, no more than the screen gives.
+  int pageWidth = 0;
+  for (int i = 0; i < tabs_->count(); ++i) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(i))) {
+      pageWidth = std::max(pageWidth, scroll->widget()->sizeHint().width());
+    }
+  }
+  const int chrome = layout()->contentsMargins().left() + layout()->contentsMargins().right() +
+                     2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+  const QSize wanted(std::max(width(), pageWidth + chrome), height());
+  const QSize room = free.size() - frame;
+  const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+  resize(size);
+
+  const int outerWidth = size.width() + frame.width();
+  const int outerHeight = size.height() + frame.height();
+  QRect outer = owner->isVisible() ? owner->frameGeometry() : QRect(free.topLeft(), QSize());
+  const bool roomRight = outer.right() + 1 + outerWidth <= free.right() + 1;
+  const bool roomLeft = outer.left() - outerWidth >= free.left();
+  if (owner->isVisible() && !roomRight && !roomLeft && outer.width() + outerWidth <= free.width()) {
+    // Side by side only if the main window moves: the pair goes to the
+    // middle of the screen.
+    outer.moveLeft(free.left() + (free.width() - outer.width() - outerWidth) / 2);
+    owner->move(outer.topLeft());
+  }
+  int x = free.right() + 1 - outerWidth;
+  if (outer.right() + 1 + outerWidth <= free.right() + 1) {
+    x = outer.right() + 1;
+  } else if (outer.left() - outerWidth >= free.left()) {
+    x = outer.left() - outerWidth;
+  }
+  const int y =
+      std::clamp(outer.top(), free.top(), std::max(free.top(), free.bottom() + 1 - outerHeight));
+  move(std::max(x, free.left()), y);
 }
 
 }  // namespace wallcheck::gui
