@@ -20,6 +20,10 @@ using namespace gb50007;
 // The report's z and e are in mm and its pressures say kN/m2.
 constexpr std::string_view kMetresFromMm = "m(计算书为mm,已换算)";
 constexpr std::string_view kPressure = "kPa(=kN/m2)";
+// Ea nets the tension zone off (Appendix L's closed form); only the point of
+// action leaves it out.
+constexpr std::string_view kTensionZoneNetted =
+    " m为拉力区:Ea按附录L计入其抵消,作用点z按去掉拉力区后的压力分布求得\r\n";
 
 // clang-format off
 constexpr StandardValueField kFields[] = {
@@ -767,7 +771,7 @@ void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Worki
     out.Line("墙背全为拉力区,z=", N{r.z}, " m(无主动土压力)\r\n");
   } else {
     if (x.action.tensionDepth > 0) {
-      out.Line("墙背上部", N{x.action.tensionDepth}, " m为拉力区,不计\r\n");
+      out.Line("墙背上部", N{x.action.tensionDepth}, kTensionZoneNetted);
     }
     out.Line("z=", N{r.z}, " m(距墙踵,", x.layered ? "分层" : "",
              "去掉拉力后土压力分布的形心)\r\n");
@@ -940,7 +944,8 @@ void WriteBodyToeStep(const DesignCase& d, const StandardCheck& r, const Working
   }
   if (s.thrust > 0) {
     if (s.action.tensionDepth > 0) {
-      out.Line("墙背上部", N{s.action.tensionDepth}, " m为拉力区,不计\r\n");
+      out.Line("墙背上部", N{s.action.tensionDepth},
+               " m为拉力区:E按附录L计入其抵消,作用点zy按去掉拉力区后的压力分布求得\r\n");
     }
     out.Line("zy=", N{s.action.z}, " m(距截面,土压力分布的形心)\r\n");
     out.Line("Ex=E*sin(α-δ)=", N{s.earth.Eax}, " kN/m,Ez=E*cos(α-δ)=", N{s.earth.Eaz}, " kN/m\r\n");
@@ -1029,7 +1034,7 @@ void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x,
     out.Line("墙背全为拉力区,z=", N{e.z}, " m(无主动土压力)\r\n");
   } else {
     if (sx.action.tensionDepth > 0) {
-      out.Line("墙背上部", N{sx.action.tensionDepth}, " m为拉力区,不计\r\n");
+      out.Line("墙背上部", N{sx.action.tensionDepth}, kTensionZoneNetted);
     }
     out.Line("z=", N{e.z}, " m(距墙踵)\r\n");
   }

@@ -297,13 +297,18 @@ void CWallDlg::EditStandardParams(QWidget* over) {
 }
 
 void CWallDlg::OnExplore() {
-  ExplorerDialog explorer(state_.designCase(), this);
-  if (explorer.exec() != QDialog::Accepted) {
-    return;
+  if (explorer_ == nullptr) {
+    explorer_ = new ExplorerDialog(state_.designCase(), this);
+    explorer_->setAttribute(Qt::WA_DeleteOnClose);
+    explorer_->SetCaseFile(document_.path());
+    connect(explorer_, &ExplorerDialog::applied, this, &CWallDlg::StoreExplored);
   }
-  // Each group the explorer changed is stored as its form's save would store
-  // it, block and all; the others stay as they were.
-  const core::DesignCase chosen = explorer.designCase();
+  explorer_->show();
+  explorer_->raise();
+  explorer_->activateWindow();
+}
+
+void CWallDlg::StoreExplored(const core::DesignCase& chosen) {
   const core::DesignCase before = state_.designCase();
   const auto groupChanged = [&](core::FieldGroup group) {
     for (const core::DesignField& field : core::DesignFields()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/files/case_document.h"
+#include "gui/explorer/explorer_dialog.h"
 #include "gui/files/exports.h"
 #include "gui/forms/table_selector.h"
 #include "gui/standard/standard_check_dialog.h"
@@ -62,6 +63,8 @@ class CWallDlg : public QDialog {
   const CaseDocument& document() const { return document_; }
   // The open 规范复核 window, or null.
   StandardCheckDialog* standardCheckWindow() const { return standardDialog_; }
+  // The open 设计探索 window, or null.
+  ExplorerDialog* explorerWindow() const { return explorer_; }
 
  public slots:
   void OnSoilInput();
@@ -76,8 +79,10 @@ class CWallDlg : public QDialog {
   void OnStandardCheck();
   // 规范复核参数: the form of the standard check's own inputs.
   void OnStandardParams();
-  // 设计探索: the explorer over a copy of the case; its 应用 stores the
-  // chosen values as the forms' saves would.
+  // 设计探索: the explorer over a copy of the case, in a window of its own
+  // that follows every change of the values; its 应用 stores the chosen
+  // values as the forms' saves would. Asked again, it brings that window to
+  // the front.
   void OnExplore();
 
   // 文件 menu.
@@ -118,8 +123,11 @@ class CWallDlg : public QDialog {
   void BuildSystemMenu();
   void ShowRefusal(const std::string& utf8Message);
   // After every change of the values or of the file: the caption, the
-  // modified mark and the 规范复核 window.
+  // modified mark, the 规范复核 and the 设计探索 windows.
   void FollowCase();
+  // The explorer's 应用: each group it changed is stored as its form's save
+  // would store it.
+  void StoreExplored(const core::DesignCase& chosen);
   // The standard check's form over `over`; a save stores its group.
   void EditStandardParams(QWidget* over);
   // Whether the values differ from the design file's, or with no file from
@@ -152,6 +160,7 @@ class CWallDlg : public QDialog {
   QAction* standardParamsAction_ = nullptr;
   QAction* exploreAction_ = nullptr;
   QPointer<StandardCheckDialog> standardDialog_;
+  QPointer<ExplorerDialog> explorer_;
 };
 
 }  // namespace wallcheck::gui

@@ -156,6 +156,10 @@ void CWallDlg::FollowCase() {
   if (standardDialog_ != nullptr) {
     standardDialog_->Refresh();
   }
+  if (explorer_ != nullptr) {
+    explorer_->FollowCase(state_.designCase());
+    explorer_->SetCaseFile(document_.path());
+  }
 }
 
 bool CWallDlg::HasUnsavedValues() const {
@@ -418,7 +422,7 @@ void CWallDlg::OnProjectInfo() {
   ProjectDialog form(state_.designCase().project, this);
   if (form.exec() == QDialog::Accepted) {
     state_.SaveProject(form.values());
-    UpdateCaption();
+    FollowCase();
   }
 }
 

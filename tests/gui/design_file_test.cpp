@@ -369,15 +369,12 @@ class DesignFileTest : public QObject {
     WriteAll(path, "{}");
     QVERIFY(window_->OpenFile(path));
     QVERIFY(!window_->isWindowModified());
-    ModalStep explore([](QWidget* modal) {
-      auto* explorer = qobject_cast<ExplorerDialog*>(modal);
-      QVERIFY(explorer != nullptr);
-      QTest::keyClick(explorer->curvePage()->slider(), Qt::Key_Right);
-      explorer->findChild<QPushButton*>("applyButton")->click();
-    });
     window_->OnExplore();
-    WALLCHECK_RETURN_IF_FAILED();
-    QVERIFY(explore.ran());
+    ExplorerDialog* explorer = window_->explorerWindow();
+    QVERIFY(explorer != nullptr);
+    QVERIFY(!explorer->isModal());
+    QTest::keyClick(explorer->curvePage()->slider(), Qt::Key_Right);
+    explorer->findChild<QPushButton*>("applyButton")->click();
     QVERIFY(!SameDesignCase(state_->designCase(), DesignCase{}));
     QVERIFY(window_->isWindowModified());
   }

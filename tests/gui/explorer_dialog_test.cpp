@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -508,7 +509,7 @@ class ExplorerDialogTest : public QObject {
         const CaseOutcome expected =
             method == CheckMethod::kReport ? ReportOutcome(cell) : StandardOutcome(cell);
         ++seen[static_cast<int>(expected)];
-        QCOMPARE(view->cells()[static_cast<std::size_t>(row * 120 + column)], expected);
+        QCOMPARE(view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)], expected);
         const QPointF centre = view->CellRect(column, row).center();
         if (std::abs(centre.x() - marker.center().x()) < 16) {
           continue;  // under the marker's cross
@@ -574,7 +575,7 @@ class ExplorerDialogTest : public QObject {
       for (int column = 3; column < 120; column += 7) {
         const CaseOutcome expected =
             StandardOutcome(MapCellCase(dialog_->designCase(), view->plan(), column, row));
-        QCOMPARE(view->cells()[static_cast<std::size_t>(row * 120 + column)], expected);
+        QCOMPARE(view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)], expected);
         const QPointF centre = view->CellRect(column, row).center();
         const QPointF marker(view->CellRect(59, 0).center().x(), 0);
         if (std::abs(centre.x() - marker.x()) > 16) {
@@ -703,13 +704,13 @@ class ExplorerDialogTest : public QObject {
     int checked = 0;
     for (int row = 1; row < 118; row += 3) {
       for (int column = 1; column < 119; column += 4) {
-        const CaseOutcome outcome = view->cells()[static_cast<std::size_t>(row * 120 + column)];
+        const CaseOutcome outcome = view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)];
         bool uniform = true;
         for (int dr = -1; dr <= 2; ++dr) {
           for (int dc = -1; dc <= 1; ++dc) {
             uniform =
                 uniform &&
-                view->cells()[static_cast<std::size_t>((row + dr) * 120 + column + dc)] == outcome;
+                view->cells()[static_cast<std::size_t>(row + dr) * 120 + static_cast<std::size_t>(column + dc)] == outcome;
           }
         }
         const QPointF low = view->CellRect(column, row).center();
@@ -960,6 +961,32 @@ class ExplorerDialogTest : public QObject {
   // 应用 through the main window stores each changed group as its form's save
   // would: the group written, its block rebuilt, the summary shown, the sketch
   // redrawn; the groups not changed keep their blocks, saved or not.
+  // The explorer is a window beside the main one: asked again it comes to
+  // the front, and it follows each change of the main window's case.
+  void explorerFollowsTheMainWindow() {
+    WallState state;
+    CWallDlg window(state);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OnExplore();
+    QPointer<ExplorerDialog> explorer = window.explorerWindow();
+    QVERIFY(explorer != nullptr && explorer->isVisible());
+    window.OnExplore();
+    QCOMPARE(window.explorerWindow(), explorer.data());
+
+    ModalStep save([](QWidget* modal) {
+      modal->findChild<QLineEdit*>("B3")->setText("1600");
+      modal->findChild<QPushButton*>("saveButton")->click();
+    });
+    window.findChild<QPushButton*>("sectionButton")->click();
+    QVERIFY(save.ran());
+    QCOMPARE(explorer->designCase().wallSection.B3, 1600.0);
+
+    explorer->close();
+    QTRY_VERIFY(explorer == nullptr);
+    QVERIFY(window.explorerWindow() == nullptr);
+  }
+
   void applyStoresAsAFormSave_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("section by the slider") << "slider";
@@ -974,32 +1001,28 @@ class ExplorerDialogTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    DesignCase chosen;
-    ModalStep drive([&](QWidget* modal) {
-      auto* explorer = qobject_cast<ExplorerDialog*>(modal);
-      QVERIFY(explorer != nullptr);
-      CurvePage* page = explorer->curvePage();
-      if (how == QLatin1String("slider")) {
-        for (int i = 0; i < 7; ++i) {
-          QTest::keyClick(page->slider(), Qt::Key_Right);
-        }
-      } else if (how == QLatin1String("typed")) {
-        page->SelectField("mu");
-        TypeInto(page->findChild<QLineEdit*>("curveValue"), QStringLiteral("0.42"));
-      } else {
-        MapPage* map = explorer->mapPage();
-        QVERIFY(map->SelectFields("psi", "H4"));
-        explorer->tabs()->setCurrentIndex(1);
-        QTRY_VERIFY(map->view()->hasMap() && !map->computing());
-        QTest::mouseClick(map->view(), Qt::LeftButton, {},
-                          map->view()->CellRect(90, 20).center().toPoint());
-      }
-      chosen = explorer->designCase();
-      explorer->findChild<QPushButton*>("applyButton")->click();
-    });
     window.OnExplore();
-    WALLCHECK_RETURN_IF_FAILED();
-    QVERIFY(drive.ran());
+    ExplorerDialog* explorer = window.explorerWindow();
+    QVERIFY(explorer != nullptr);
+    QVERIFY(!explorer->isModal());
+    CurvePage* page = explorer->curvePage();
+    if (how == QLatin1String("slider")) {
+      for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(page->slider(), Qt::Key_Right);
+      }
+    } else if (how == QLatin1String("typed")) {
+      page->SelectField("mu");
+      TypeInto(page->findChild<QLineEdit*>("curveValue"), QStringLiteral("0.42"));
+    } else {
+      MapPage* map = explorer->mapPage();
+      QVERIFY(map->SelectFields("psi", "H4"));
+      explorer->tabs()->setCurrentIndex(1);
+      QTRY_VERIFY(map->view()->hasMap() && !map->computing());
+      QTest::mouseClick(map->view(), Qt::LeftButton, {},
+                        map->view()->CellRect(90, 20).center().toPoint());
+    }
+    const DesignCase chosen = explorer->designCase();
+    explorer->findChild<QPushButton*>("applyButton")->click();
     QVERIFY(!FirstDifference(chosen, DesignCase{}).isEmpty());
 
     WallState expected;
@@ -1060,24 +1083,21 @@ class ExplorerDialogTest : public QObject {
     const QString report = window.findChild<QPlainTextEdit*>("reportBox")->toPlainText();
     const QImage sketch = PaintedPixels(window.findChild<SketchPanel*>("sketchPanel"));
 
-    ModalStep drive([&](QWidget* modal) {
-      auto* explorer = qobject_cast<ExplorerDialog*>(modal);
-      QVERIFY(explorer != nullptr);
-      QTest::keyClick(explorer->curvePage()->slider(), Qt::Key_PageUp);
-      explorer->SetValue(*FindDesignField("gamma"), 20);
-      explorer->SetValue(*FindDesignField("q"), 10);
-      QVERIFY(!FirstDifference(explorer->designCase(), Mixed()).isEmpty());
-      if (how == 0) {
-        explorer->findChild<QPushButton*>("closeButton")->click();
-      } else if (how == 1) {
-        QTest::keyClick(explorer, Qt::Key_Escape);
-      } else {
-        explorer->close();
-      }
-    });
     window.OnExplore();
-    WALLCHECK_RETURN_IF_FAILED();
-    QVERIFY(drive.ran());
+    QPointer<ExplorerDialog> explorer = window.explorerWindow();
+    QVERIFY(explorer != nullptr);
+    QTest::keyClick(explorer->curvePage()->slider(), Qt::Key_PageUp);
+    explorer->SetValue(*FindDesignField("gamma"), 20);
+    explorer->SetValue(*FindDesignField("q"), 10);
+    QVERIFY(!FirstDifference(explorer->designCase(), Mixed()).isEmpty());
+    if (how == 0) {
+      explorer->findChild<QPushButton*>("closeButton")->click();
+    } else if (how == 1) {
+      QTest::keyClick(explorer, Qt::Key_Escape);
+    } else {
+      explorer->close();
+    }
+    QTRY_VERIFY(explorer == nullptr);
     QCOMPARE(FirstDifference(state.designCase(), before.designCase()), QString());
     QCOMPARE(state.soilBlock(), before.soilBlock());
     QCOMPARE(state.sectionBlock(), before.sectionBlock());
