@@ -75,7 +75,38 @@ std::vector<BookValueTable> StandardTables(const StandardCheck& r) {
   if (r.bearing) {
     tables.push_back(ValueTable("地基承载力", *r.bearing, StandardBearingFields()));
   }
+  if (r.body) {
+    for (const StandardBodySectionField& section : StandardBodySections()) {
+      const StandardBodySection& s = (*r.body).*section.member;
+      if (s.cut && s.check.applicable) {
+        tables.push_back(ValueTable("墙身截面强度 " + std::string(section.label), s.check,
+                                    StandardBodyFields()));
+      }
+    }
+  }
   return tables;
+}
+
+std::vector<BookValueTable> OverallTables(const OverallStability& overall) {
+  std::vector<BookValueTable> tables;
+  if (!overall.applicable) {
+    return tables;
+  }
+  tables.push_back(ValueTable("静力工况", overall.staticSituation, OverallSituationFields()));
+  if (overall.seismic) {
+    tables.push_back(ValueTable("地震工况", *overall.seismic, OverallSituationFields()));
+  }
+  return tables;
+}
+
+// The critical circle of a situation in the drawing's millimetres.
+DrawingCircle CircleOf(const WallSection& section, const OverallSituation& s, bool dashed) {
+  return {SectionDrawingPointOf(section, {s.xc, s.yc}),
+          s.R * 1000,
+          SectionDrawingPointOf(section, {s.entryX, s.entryY}),
+          SectionDrawingPointOf(section, {s.exitX, s.exitY}),
+          dashed,
+          (dashed ? "F(地震)=" : "F=") + ValueText(s.F)};
 }
 
 }  // namespace
@@ -88,9 +119,16 @@ CalculationBook BuildCalculationBook(const DesignCase& designCase) {
 
   book.standard = CheckStandard(designCase, &book.standardText);
   book.standardTables = StandardTables(book.standard);
-  // The overall-stability check, once it joins the book, is computed here and
-  // handed to the conclusion and the drawing.
-  book.conclusion = BuildConclusion({designCase, book.standard});
+  book.overall = CheckOverallStability(designCase, &book.overallText);
+  book.overallTables = OverallTables(book.overall);
+  if (book.drawing && book.overall.applicable) {
+    const WallSection& section = designCase.wallSection;
+    AddDrawingCircle(*book.drawing, CircleOf(section, book.overall.staticSituation, false));
+    if (book.overall.seismic) {
+      AddDrawingCircle(*book.drawing, CircleOf(section, *book.overall.seismic, true));
+    }
+  }
+  book.conclusion = BuildConclusion({designCase, book.standard, &book.overall});
 
   // The report exactly as the calculate command gives it after the three
   // forms were saved with these values.

@@ -7,6 +7,7 @@
 
 #include "core/conclusion.h"
 #include "core/design_case.h"
+#include "core/overall_stability.h"
 #include "core/project_info.h"
 #include "core/section_drawing.h"
 #include "core/standard_check.h"
@@ -29,7 +30,8 @@ struct BookValueTable {
 
 // What the calculation book (计算书) holds, whatever it is printed on, in its
 // order: the cover (the project), the conclusion, the inputs, the dimensioned
-// section, the standard check (its values by situation and its working) and,
+// section, the standard check (its values by situation and its working), the
+// overall stability (its values and working) and,
 // as an appendix, the report of the calculate command for the case as if all
 // three forms had been saved (the legacy method, for comparison). The page's
 // title block (file name, date, pages) belongs to whoever prints it.
@@ -43,6 +45,12 @@ struct CalculationBook {
   StandardCheck standard;
   std::vector<BookValueTable> standardTables;  // by situation; empty when not applicable
   std::string standardText;                    // the check's step-by-step working (CR LF)
+
+  // 整体稳定: its circles are in the drawing (the static one solid, the
+  // earthquake's dashed), its verdicts in the conclusion.
+  OverallStability overall;
+  std::vector<BookValueTable> overallTables;  // by situation; empty when not applicable
+  std::string overallText;                    // the search's working (CR LF)
 
   // The report exactly as the main window shows it after 计算: the three
   // input blocks and "[计算过程]" … "....计算结束" (CR LF).

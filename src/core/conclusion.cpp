@@ -15,6 +15,8 @@ constexpr std::string_view kBearingClause = "GB 50007-2011 5.2.1、5.2.4";
 constexpr std::string_view kSeismicClause = "JTJ 004-89 地震角法";
 constexpr std::string_view kLiftedClause = "GB 50011-2010 4.2.4";
 constexpr std::string_view kSeismicBearingClause = "GB 50011-2010 4.2.3、4.2.4";
+constexpr std::string_view kOverallClause = "GB 50007-2011 5.4.1";
+constexpr std::string_view kOverallSeismicClause = "GB 50330-2013 5.2.6";
 
 // "Kt = 3.231", "pk = 109.504 kPa".
 std::string Named(std::string_view symbol, double value, std::string_view unit = {}) {
@@ -135,11 +137,89 @@ void SeismicRows(const ConclusionSources& sources, std::vector<ConclusionRow>& r
   }
 }
 
+// One verdict of a wall-body section: what was judged against what, by
+// which clause of the material's code.
+Judged BodyJudged(std::string_view name, const WallBodyCheck& c) {
+  const bool concrete = c.material == BodyMaterialKind::kPlainConcrete;
+  if (name == "eccentricity") {
+    return {Named("|e|", std::abs(c.e), "m"), "|e| ≤ " + Named("[e]", c.eLimit, "m"),
+            concrete ? "GB 50010-2010 D.2.1" : "GB 50003-2011 5.1.5"};
+  }
+  if (name == "compression") {
+    const std::string_view clause = concrete ? "GB 50010-2010 D.2.1" : "GB 50003-2011 5.1.1";
+    if (c.compression == BodyVerdict::kNotProven) {
+      return {Named("Nd", c.Nd, "kN/m"),
+              (concrete ? "l0/h = " : "β = ") + ValueText(c.slenderness) + "，超出φ表，无法验证",
+              clause};
+    }
+    return {Named("Nd", c.Nd, "kN/m"),
+            std::string(concrete ? "Nd ≤ φ·fcc·A′c = " : "Nd ≤ φ·f·A = ") +
+                ValueText(c.compressionResistance) + " kN/m",
+            clause};
+  }
+  if (name == "crack") {
+    return {Named("Nd", c.Nd, "kN/m"),
+            "Nd ≤ φ·γ·fct·h/(6e/h − 1) = " + ValueText(c.crackResistance) + " kN/m",
+            "GB 50010-2010 D.2.2"};
+  }
+  return {Named("|Vd|", std::abs(c.Vd), "kN/m"),
+          "|Vd| ≤ (fv + α·μ·σ0)·A = " + ValueText(c.shearResistance) + " kN/m",
+          "GB 50003-2011 5.5.1"};
+}
+
+// The static situation's wall body: every verdict that applies, by section.
+void BodyRows(const ConclusionSources& sources, std::vector<ConclusionRow>& rows) {
+  const StandardCheck& r = sources.standard;
+  if (!r.applicable || !r.body) {
+    return;
+  }
+  for (const StandardBodySectionField& section : StandardBodySections()) {
+    const StandardBodySection& s = (*r.body).*section.member;
+    if (!s.cut) {
+      continue;  // a plane that misses the wall checks nothing; the working says so
+    }
+    const WallBodyCheck& c = s.check;
+    const std::string prefix = std::string(section.label) + " ";
+    if (!c.applicable) {
+      rows.push_back({Situation::kStatic, prefix + "墙身强度", std::string(kNoValue),
+                      "无法验算：" + c.reason, Verdict::Fail, "GB 50010-2010、GB 50003-2011"});
+      continue;
+    }
+    for (const StandardBodyVerdict& verdict : StandardBodyVerdictFields()) {
+      const BodyVerdict v = c.*verdict.member;
+      if (v != BodyVerdict::kNotChecked) {
+        rows.push_back(RowOf(Situation::kStatic, prefix + std::string(verdict.label),
+                             v == BodyVerdict::kPass, BodyJudged(verdict.name, c)));
+      }
+    }
+  }
+}
+
+// The overall stability: one row per situation searched.
+void OverallRows(const ConclusionSources& sources, std::vector<ConclusionRow>& rows) {
+  const OverallStability* overall = sources.overall;
+  if (overall == nullptr || !sources.standard.applicable) {
+    return;
+  }
+  if (!overall->applicable) {
+    rows.push_back({Situation::kStatic, "整体稳定", std::string(kNoValue),
+                    "无法验算：" + overall->reason, Verdict::Fail, std::string(kOverallClause)});
+    return;
+  }
+  const StandardCheckParams& p = sources.designCase.standardCheck;
+  const OverallSituation& s = overall->staticSituation;
+  rows.push_back(RowOf(Situation::kStatic, "整体稳定", s.ok,
+                       {Named("F", s.F), "F ≥ " + Named("Kglobal", p.Kglobal), kOverallClause}));
+  if (overall->seismic) {
+    const OverallSituation& e = *overall->seismic;
+    rows.push_back(RowOf(
+        Situation::kSeismic, "整体稳定", e.ok,
+        {Named("F", e.F), "F ≥ " + Named("Kglobal,E", p.KglobalSeismic), kOverallSeismicClause}));
+  }
+}
+
 // The parts of the check, each adding its rows.
-constexpr ConclusionProvider kProviders[] = {
-    StandardRows, SeismicRows,
-    // The overall-stability and wall-body checks add their providers here.
-};
+constexpr ConclusionProvider kProviders[] = {StandardRows, SeismicRows, BodyRows, OverallRows};
 
 }  // namespace
 

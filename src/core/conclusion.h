@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/design_case.h"
+#include "core/overall_stability.h"
 #include "core/report_verdict.h"
 #include "core/standard_check.h"
 
@@ -30,6 +31,13 @@
 //              ≤ 15 % (GB 50011-2010 4.2.4), with fak pk ≤ faE, pkmax ≤ 1.2faE
 //              (GB 50011-2010 4.2.3, 4.2.4); not applicable: one failing row
 //              with the reason
+//   body       静力工况, each wall-body section the plane cuts: 偏心距,
+//              受压承载力, and where they apply 抗裂 (plain concrete, GB 50010-2010
+//              D.2.2) and 受剪承载力 (masonry, GB 50003-2011 5.5.1); a section
+//              that cannot be checked gives one failing row with the reason
+//   overall    when computed: 整体稳定 F ≥ Kglobal (GB 50007-2011 5.4.1) in the
+//              static situation, F ≥ Kglobal,E (GB 50330-2013 5.2.6) in the
+//              earthquake; not applicable: one failing row with the reason
 // and then stably sorted by situation, the static rows first. The overall
 // verdict passes when there is at least one row and every row passes.
 namespace wallcheck::core {
@@ -64,8 +72,9 @@ struct Conclusion {
 struct ConclusionSources {
   const DesignCase& designCase;
   const StandardCheck& standard;
-  // The overall-stability check (core/overall_stability.h) joins here as
-  // `const OverallStability* overall = nullptr;`, with its provider.
+  // The overall-stability check, which its own search computes; null when
+  // it was not computed (no rows then).
+  const OverallStability* overall = nullptr;
 };
 
 // One part's rows, appended to `rows`; none when the case does not ask for

@@ -163,13 +163,13 @@ Polyline LowerOf(const Polyline& a, const Polyline& b) {
 // What the working shows of the model beyond the model itself.
 struct ModelWorking {
   WallGeometry geometry;
-  double fillTopX = 0;     // m, x = b + 2h where the slope at β ends
-  double fillTopY = 0;     // m, its height
-  double yw = 0;           // m, the groundwater level behind the heel
-  double yFront = 0;       // m, min(yw, yf)
-  double heel = 0;         // relative elevation of the heel
-  double buoyant = 0;      // kN/m3, r`
-  double saturated = 0;    // kN/m3, r` + γw
+  double fillTopX = 0;        // m, x = b + 2h where the slope at β ends
+  double fillTopY = 0;        // m, its height
+  double yw = 0;              // m, the groundwater level behind the heel
+  double yFront = 0;          // m, min(yw, yf)
+  double heel = 0;            // relative elevation of the heel
+  double buoyant = 0;         // kN/m3, r`
+  double saturated = 0;       // kN/m3, r` + γw
   bool waterLowered = false;  // the line was lowered to the ground somewhere
 };
 
@@ -224,8 +224,7 @@ std::optional<SlopeModel> BuildModel(const DesignCase& d, ModelWorking& x, std::
     return std::nullopt;
   }
   const double size = std::max({h, std::abs(b), g.Hs});
-  if (!SegmentInWall(g.outline, g.G, g.Q, size) ||
-      !SegmentInWall(g.outline, g.G, {b, 0}, size)) {
+  if (!SegmentInWall(g.outline, g.G, g.Q, size) || !SegmentInWall(g.outline, g.G, {b, 0}, size)) {
     why = "墙身形状使墙前地面至墙背、墙踵的连线穿出墙身,无法划分土层";
     return std::nullopt;
   }
@@ -253,7 +252,10 @@ std::optional<SlopeModel> BuildModel(const DesignCase& d, ModelWorking& x, std::
     return std::nullopt;
   }
   model.layers = {
-      {soil.c, soil.psi, soil.gamma, x.saturated > 0 ? x.saturated : soil.gamma,
+      {soil.c,
+       soil.psi,
+       soil.gamma,
+       x.saturated > 0 ? x.saturated : soil.gamma,
        {{xmin, g.yf}, g.G, {b, 0}, {xmax, 0}}},
       {s.foundationC, s.foundationPhi, s.foundationGamma, s.foundationGammaSat, {}},
   };
@@ -291,8 +293,7 @@ CentreBounds CentresAroundTheWall(const SlipCircleAnalysis& analysis, const Wall
 // the second grid the result lay within 0.26 % of a brute force in 1 900
 // random sections.
 std::optional<OverallSituation> SearchSituation(const SlopeModel& model, const WallGeometry& g,
-                                                double kh, double required,
-                                                OverallSearch depth) {
+                                                double kh, double required, OverallSearch depth) {
   const SlipCircleAnalysis analysis(model);
   SlipSearchOptions options;
   options.holdRegions = {0};
@@ -335,30 +336,32 @@ void WriteModel(const DesignCase& d, const SlopeModel& model, const ModelWorking
   const FillSoil& soil = d.fillSoil;
   const StandardCheckParams& s = d.standardCheck;
   out.Line("坐标(m):x自墙趾前缘起指向填土,y自墙踵起向上,墙踵(b,0)=(", N{g.b}, ",0.000)\r\n");
-  out.Line("墙前地面:y=H1+H2+H3=", N{g.yf}, ",自x=-4h=", N{model.surface.front().x},
-           "至墙面(", N{g.G.x}, ",", N{g.yf}, ")\r\n");
+  out.Line("墙前地面:y=H1+H2+H3=", N{g.yf}, ",自x=-4h=", N{model.surface.front().x}, "至墙面(",
+           N{g.G.x}, ",", N{g.yf}, ")\r\n");
   out.Line("填土面:自墙背(", N{g.Q.x}, ",", N{g.Q.y}, ")以β=", N{d.wallSection.beta},
-           "度升至x=b+2h=", N{x.fillTopX}, "(y=", N{x.fillTopY}, "),再水平至x=b+4h=",
-           N{model.surface.back().x}, "\r\n");
+           "度升至x=b+2h=", N{x.fillTopX}, "(y=", N{x.fillTopY},
+           "),再水平至x=b+4h=", N{model.surface.back().x}, "\r\n");
   out.Line("墙体:γ=", N{d.calcParams.wallUnitWeight}, " kN/m3,整体计入滑动体\r\n");
   out.Line("填土(墙背后y≥0):c=", N{soil.c}, " kPa,φ=ψ=", N{soil.psi}, " 度,γ=", N{soil.gamma},
            " kN/m3,水下γsat=r`+γw=", N{x.buoyant}, "+9.800=", N{x.saturated}, " kN/m3\r\n");
   out.Line("地基土(其余,含墙趾上覆土):c=", N{s.foundationC}, " kPa,φ=", N{s.foundationPhi},
            " 度,γ=", N{s.foundationGamma}, " kN/m3,水下γsat=", N{s.foundationGammaSat},
            " kN/m3\r\n");
-  out.Line("浸润线:墙踵以后y=地下水标高-墙踵标高=", N{d.fillSoil.groundwaterLevel}, "-(",
-           N{x.heel}, ")=", N{x.yw}, ",墙趾以前y=min(", N{x.yw}, ",", N{g.yf}, ")=", N{x.yFront},
-           ",其间直线", x.waterLowered ? ",高出地面处取至地面" : "", ";γw=9.800 kN/m3\r\n");
+  out.Line("浸润线:墙踵以后y=地下水标高-墙踵标高=", N{d.fillSoil.groundwaterLevel}, "-(", N{x.heel},
+           ")=", N{x.yw}, ",墙趾以前y=min(", N{x.yw}, ",", N{g.yf}, ")=", N{x.yFront}, ",其间直线",
+           x.waterLowered ? ",高出地面处取至地面" : "", ";γw=9.800 kN/m3\r\n");
   if (!model.surcharges.empty()) {
-    out.Line("地面荷载q=", N{d.calcParams.q}, " kPa,自墙背x=", N{g.Q.x}, "至x=",
-             N{model.surface.back().x}, "\r\n");
+    out.Line("地面荷载q=", N{d.calcParams.q}, " kPa,自墙背x=", N{g.Q.x},
+             "至x=", N{model.surface.back().x}, "\r\n");
   }
   out.Line("简化Bishop法(GB 50330-2013 附录A),对圆心取矩:\r\n");
   out.Line("F=Σ[(c*b+(W-u*b)*tanφ)/mα]/Σ[W*sinα+kh*Ws*(yc-yg)/R],mα=cosα+sinα*tanφ/F\r\n");
-  out.Line("(W含地面荷载,Ws为土条自重(土与墙身),u=γw*浸润线下深度,yg为Ws重心高度;"
-           "每个滑动体不少于50条)\r\n");
-  out.Line("只计滑动体包含整个墙身(滑弧自墙底以下通过)的圆弧,mα≤0.2的圆弧不计;"
-           "试算通过地面各折点与墙身各角点的半径.\r\n");
+  out.Line(
+      "(W含地面荷载,Ws为土条自重(土与墙身),u=γw*浸润线下深度,yg为Ws重心高度;"
+      "每个滑动体不少于50条)\r\n");
+  out.Line(
+      "只计滑动体包含整个墙身(滑弧自墙底以下通过)的圆弧,mα≤0.2的圆弧不计;"
+      "试算通过地面各折点与墙身各角点的半径.\r\n");
 }
 
 void WriteSituation(const OverallSituation& r, std::string_view limit, WorkingLines& out) {
@@ -441,10 +444,10 @@ OverallStability CheckOverallStability(const DesignCase& designCase, std::string
     result.notes.push_back("浸润线高出地面处取至地面,不计地面积水。");
   }
   if (quake) {
-    result.notes.push_back(Join({"地震工况按拟静力法(GB 50330-2013 5.2.6):kh=0.25*Kh=",
-                                 FormatNumber(quake->kh),
-                                 ",各土条与墙身的水平地震力kh*G作用于其重心,指向墙前,"
-                                 "另作一次搜索;不计动水压力。"}));
+    result.notes.push_back(
+        Join({"地震工况按拟静力法(GB 50330-2013 5.2.6):kh=0.25*Kh=", FormatNumber(quake->kh),
+              ",各土条与墙身的水平地震力kh*G作用于其重心,指向墙前,"
+              "另作一次搜索;不计动水压力。"}));
   }
 
   WriteModel(designCase, *model, working, out);

@@ -62,7 +62,8 @@
 namespace wallcheck::core {
 
 // The heading of the working's chapter, for the caller to number.
-inline constexpr std::string_view kOverallStabilityTitle = "整体稳定(GB 50007-2011 5.4.1,简化Bishop法)";
+inline constexpr std::string_view kOverallStabilityTitle =
+    "整体稳定(GB 50007-2011 5.4.1,简化Bishop法)";
 
 // The slope model of the design case as above; nullopt with the reason
 // (Chinese, one sentence) in `why` when the section admits none.

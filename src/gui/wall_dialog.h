@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <string>
 
-#include "gui/files/case_document.h"
 #include "gui/explorer/explorer_dialog.h"
+#include "gui/files/case_document.h"
 #include "gui/files/exports.h"
 #include "gui/forms/table_selector.h"
 #include "gui/standard/standard_check_dialog.h"

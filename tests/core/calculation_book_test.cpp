@@ -30,7 +30,33 @@ TEST(CalculationBook, AppendixIsTheReportOfTheCalculateCommand) {
   const CalculationBook book = BuildCalculationBook(DesignCase{});
   EXPECT_EQ(book.reportText, GoldenReport());
   ASSERT_TRUE(book.drawing);
-  EXPECT_EQ(book.drawing->maxX, 4400);
+  EXPECT_EQ(book.drawing->outline[2].x, 4400);  // the heel, Bs
+}
+
+// The drawing carries the critical circle of each situation, in its
+// millimetres: the static one solid, the earthquake's dashed, each where the
+// overall-stability check found it.
+TEST(CalculationBook, DrawingShowsTheCriticalCircles) {
+  const DesignCase designCase = SeismicCase(8);
+  const CalculationBook book = BuildCalculationBook(designCase);
+  const OverallStability overall = CheckOverallStability(designCase);
+  ASSERT_TRUE(overall.applicable && overall.seismic);
+  ASSERT_TRUE(book.drawing);
+  ASSERT_EQ(book.drawing->circles.size(), 2u);
+  const WallSection& section = designCase.wallSection;
+  const double Hs = section.H1 + section.H2 + section.H3 + section.H4 + section.H5;
+  const auto expect = [&](const DrawingCircle& drawn, const OverallSituation& s, bool dashed) {
+    EXPECT_EQ(drawn.dashed, dashed);
+    EXPECT_DOUBLE_EQ(drawn.centre.x, s.xc * 1000);
+    EXPECT_DOUBLE_EQ(drawn.centre.d, Hs - s.yc * 1000);
+    EXPECT_DOUBLE_EQ(drawn.radius, s.R * 1000);
+    EXPECT_DOUBLE_EQ(drawn.exit.x, s.exitX * 1000);
+    EXPECT_LE(book.drawing->minX, s.exitX * 1000);
+  };
+  expect(book.drawing->circles[0], overall.staticSituation, false);
+  expect(book.drawing->circles[1], *overall.seismic, true);
+  EXPECT_EQ(book.drawing->circles[0].label, "F=" + ValueText(overall.staticSituation.F));
+  EXPECT_EQ(book.overallTables.size(), 2u);
 }
 
 TEST(CalculationBook, InputsListEveryFieldByGroup) {
@@ -69,7 +95,8 @@ TEST(CalculationBook, StandardValuesBySituation) {
     titles.push_back(table.title);
   }
   EXPECT_EQ(titles,
-            (std::vector<std::string>{"静力工况", "地下水（水土分算）", "地震工况", "地基承载力"}));
+            (std::vector<std::string>{"静力工况", "地下水（水土分算）", "地震工况", "地基承载力",
+                                      "墙身截面强度 墙底截面", "墙身截面强度 台顶截面"}));
   ASSERT_EQ(book.standardTables[2].rows.size(), StandardSeismicFields().size());
   for (std::size_t i = 0; i < StandardSeismicFields().size(); ++i) {
     EXPECT_EQ(book.standardTables[2].rows[i].value,
@@ -112,7 +139,8 @@ constexpr Verdict kFail = Verdict::Fail;
 // The defaults pass the standard check though the report's own Ks (1.163)
 // falls short: the check governs. The numbers are those of the check's
 // working (wallcheck-cli --format standard): Kt 10.571, Ks 1.782,
-// e = −0.007 m on B = 4.440 m.
+// e = −0.007 m on B = 4.440 m; the wall body in plain concrete C20 at both
+// sections; the overall stability's circle F 1.607.
 TEST(Conclusion, DefaultsPassByTheStandardCheck) {
   const CalculationBook book = BuildCalculationBook(DesignCase{});
   EXPECT_EQ(Rows(book.conclusion),
@@ -123,6 +151,16 @@ TEST(Conclusion, DefaultsPassByTheStandardCheck) {
                  "GB 50007-2011 6.7.5-1"},
                 {"静力工况", "偏心距", "|e| = 0.007 m", "|e| ≤ 0.250B = 1.110 m", kPass,
                  "GB 50007-2011 6.7.5 第4款"},
+                {"静力工况", "墙底截面 偏心距", "|e| = 0.007 m", "|e| ≤ [e] = 1.998 m", kPass,
+                 "GB 50010-2010 D.2.1"},
+                {"静力工况", "墙底截面 受压承载力", "Nd = 610.882 kN/m",
+                 "Nd ≤ φ·fcc·A′c = 36111.115 kN/m", kPass, "GB 50010-2010 D.2.1"},
+                {"静力工况", "台顶截面 偏心距", "|e| = 0.039 m", "|e| ≤ [e] = 1.706 m", kPass,
+                 "GB 50010-2010 D.2.1"},
+                {"静力工况", "台顶截面 受压承载力", "Nd = 430.627 kN/m",
+                 "Nd ≤ φ·fcc·A′c = 30299.371 kN/m", kPass, "GB 50010-2010 D.2.1"},
+                {"静力工况", "整体稳定", "F = 1.607", "F ≥ Kglobal = 1.200", kPass,
+                 "GB 50007-2011 5.4.1"},
             }));
   EXPECT_TRUE(book.conclusion.pass);
   EXPECT_EQ(book.conclusion.overall, "结论：满足（GB 50007-2011 规范复核，各项验算均满足）");
@@ -133,7 +171,7 @@ TEST(Conclusion, NamesEveryFailingCheckWithItsClause) {
   designCase.calcParams.mu = 0.2;  // Ks 1.188
   designCase.standardCheck.fak = 80;
   const Conclusion conclusion = BuildCalculationBook(designCase).conclusion;
-  ASSERT_EQ(conclusion.rows.size(), 4u);
+  ASSERT_EQ(conclusion.rows.size(), 9u);
   EXPECT_EQ(conclusion.rows[1].value, "Ks = 1.188");
   EXPECT_EQ(conclusion.rows[1].verdict, kFail);
   EXPECT_EQ(conclusion.rows[3].check, "地基承载力");
@@ -155,22 +193,27 @@ TEST(Conclusion, EverySituationAskedFor) {
   for (const ConclusionRow& r : both.rows) {
     checks.push_back(std::string(SituationName(r.situation)) + r.check);
   }
-  EXPECT_EQ(checks, (std::vector<std::string>{"静力工况抗倾覆稳定性", "静力工况抗滑移稳定性",
-                                              "静力工况偏心距", "静力工况地基承载力",
-                                              "地震工况抗倾覆稳定性", "地震工况抗滑移稳定性",
-                                              "地震工况基底零应力区", "地震工况地基承载力"}));
+  EXPECT_EQ(checks,
+            (std::vector<std::string>{
+                "静力工况抗倾覆稳定性", "静力工况抗滑移稳定性", "静力工况偏心距",
+                "静力工况地基承载力", "静力工况墙底截面 偏心距", "静力工况墙底截面 受压承载力",
+                "静力工况台顶截面 偏心距", "静力工况台顶截面 受压承载力", "静力工况整体稳定",
+                "地震工况抗倾覆稳定性", "地震工况抗滑移稳定性", "地震工况基底零应力区",
+                "地震工况地基承载力", "地震工况整体稳定"}));
   EXPECT_EQ(both.rows[1].value, "Ks = ∞");  // nothing slides
-  EXPECT_EQ(both.rows[5].value, "Ks = 9.768");
-  EXPECT_EQ(both.rows[6].value, "零应力区 = 0.000%");
-  EXPECT_EQ(both.rows[7].requirement, "pk ≤ faE = 212.670 kPa，pkmax ≤ 1.2faE = 255.203 kPa");
+  EXPECT_EQ(both.rows[10].value, "Ks = 9.768");
+  EXPECT_EQ(both.rows[11].value, "零应力区 = 0.000%");
+  EXPECT_EQ(both.rows[12].requirement, "pk ≤ faE = 212.670 kPa，pkmax ≤ 1.2faE = 255.203 kPa");
+  EXPECT_EQ(both.rows[13].requirement, "F ≥ Kglobal,E = 1.100");
+  EXPECT_EQ(both.rows[13].clause, "GB 50330-2013 5.2.6");
   EXPECT_TRUE(both.pass);
 
   DesignCase steep;  // φ − θ − β < 0
   steep.standardCheck.seismicIntensity = 8;
   const Conclusion refused = BuildCalculationBook(steep).conclusion;
-  ASSERT_EQ(refused.rows.size(), 4u);
-  EXPECT_EQ(refused.rows[3].situation, Situation::kSeismic);
-  EXPECT_EQ(refused.rows[3].requirement, "不适用：φ-θ-β=-8.000度≤0,地震角法不适用");
+  ASSERT_EQ(refused.rows.size(), 10u);
+  EXPECT_EQ(refused.rows[8].situation, Situation::kSeismic);
+  EXPECT_EQ(refused.rows[8].requirement, "不适用：φ-θ-β=-8.000度≤0,地震角法不适用");
   EXPECT_FALSE(refused.pass);
 
   DesignCase flat;
@@ -215,6 +258,20 @@ TEST(Conclusion, AgreesWithTheStandardCheck) {
             failedChecks += !e.applicable ? 1
                                           : !e.overturningOk + !e.slidingOk + !e.liftedOk +
                                                 (check.bearing && !e.bearingOk);
+          }
+          for (const StandardBodySectionField& field : StandardBodySections()) {
+            const StandardBodySection& section = (*check.body).*field.member;
+            if (!section.cut) {
+              continue;
+            }
+            if (!section.check.applicable) {
+              ++failedChecks;
+              continue;
+            }
+            for (const StandardBodyVerdict& verdict : StandardBodyVerdictFields()) {
+              const BodyVerdict v = section.check.*verdict.member;
+              failedChecks += v == BodyVerdict::kFail || v == BodyVerdict::kNotProven;
+            }
           }
           EXPECT_EQ(failedRows, failedChecks) << context;
           (conclusion.pass ? passing : failing)++;

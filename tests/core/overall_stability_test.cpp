@@ -40,7 +40,7 @@ DesignCase ToeWall() {
   FillSoil& f = d.fillSoil;
   f.c = 10, f.psi = 25, f.gamma = 18;
   f.gammaDry = 15, f.porosity = 40, f.voidRatio = 0.8;  // r` = 15 − 0.4/0.8·9.8 = 10.1
-  f.groundwaterLevel = -20;                              // far below anything
+  f.groundwaterLevel = -20;                             // far below anything
   d.calcParams.wallUnitWeight = 24;
   d.calcParams.q = 0;
   StandardCheckParams& s = d.standardCheck;
@@ -159,7 +159,9 @@ TEST(OverallStabilityTest, WallWithAToeAgainstItsSectionByHand) {
     const double u2 = std::sqrt(R * R - (yc - 4.5) * (yc - 4.5));
     const double u0 = 0.5 - xc;  // the stem's front face
     // ∫u·(−arc) du and ∫u du as functions of u = x − xc.
-    const auto belowArc = [&](double u) { return -yc * u * u / 2 - std::pow(R * R - u * u, 1.5) / 3; };
+    const auto belowArc = [&](double u) {
+      return -yc * u * u / 2 - std::pow(R * R - u * u, 1.5) / 3;
+    };
     const auto lever = [](double u) { return u * u / 2; };
     const double M = 20 * (belowArc(u2) - belowArc(u1) + 1 * (lever(u0) - lever(u1)) +
                            4.5 * (lever(u2) - lever(u0)));
@@ -393,8 +395,7 @@ TEST(OverallStabilityTest, EveryCaseGivesAFactorOrAReason) {
       {"water above the fill", [](DesignCase& d) { d.fillSoil.groundwaterLevel = 1; }, true},
       {"cohesionless fill", [](DesignCase& d) { d.fillSoil.c = 0, d.fillSoil.psi = 30; }, true},
       {"no base width", [](DesignCase& d) { d.wallSection.B3 = -4000; }, false},
-      {"foundation φ beyond 89°", [](DesignCase& d) { d.standardCheck.foundationPhi = 95; },
-       false},
+      {"foundation φ beyond 89°", [](DesignCase& d) { d.standardCheck.foundationPhi = 95; }, false},
       {"negative foundation cohesion", [](DesignCase& d) { d.standardCheck.foundationC = -1; },
        false},
       {"weightless wall", [](DesignCase& d) { d.calcParams.wallUnitWeight = 0; }, false},

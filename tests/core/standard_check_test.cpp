@@ -565,7 +565,8 @@ TEST(StandardCheckText, WorkingInTheReportStyle) {
   EXPECT_TRUE(AnyNoteContains(r, "地下水位-0.500 m高于墙踵标高-5.600 m"));
   EXPECT_TRUE(AnyNoteContains(r, "拉力区"));
   // Ea nets the tension zone off; the text must not say it is left out.
-  EXPECT_TRUE(Contains(text, " m为拉力区:Ea按附录L计入其抵消,作用点z按去掉拉力区后的压力分布求得\r\n"));
+  EXPECT_TRUE(
+      Contains(text, " m为拉力区:Ea按附录L计入其抵消,作用点z按去掉拉力区后的压力分布求得\r\n"));
   EXPECT_FALSE(Contains(text, "不计\r\n"));
 }
 

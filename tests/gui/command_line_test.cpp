@@ -274,7 +274,7 @@ class CommandLineTest : public QObject {
     QVERIFY2(missing.isEmpty(), qPrintable("not in the PDF's text: " + missing));
     QVERIFY(text.contains("一、结论"));
     QVERIFY(text.contains("三、截面简图"));
-    QVERIFY(text.contains("比例1:50（尺寸单位mm）"));
+    QVERIFY(text.contains("比例1:200（尺寸单位mm）"));  // the slip circle reaches far
   }
 
   // Every refusal is one printable line (whatever bytes the arguments or the

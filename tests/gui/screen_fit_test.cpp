@@ -111,7 +111,7 @@ class ScreenFitTest : public QObject {
     }
     // Each page shows all of itself or scrolls; none is squeezed.
     auto* tabs = dialog->findChild<QTabWidget*>("situationTabs");
-    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->count(), 4);  // 静力工况, 地震工况, 墙身强度, 整体稳定
     for (int i = 0; i < tabs->count(); ++i) {
       tabs->setCurrentIndex(i);
       auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget());

@@ -20,6 +20,7 @@
 
 #include "core/calculation.h"
 #include "core/format_number.h"
+#include "core/overall_stability.h"
 #include "core/standard_check.h"
 #include "core/wall_state.h"
 #include "gui/verdict_palette.h"
@@ -39,9 +40,16 @@ QString Text(const std::string& utf8) {
 QString Number(double value) { return Text(ValueText(value)); }
 
 // The working as the text box shows it: LF for CR LF.
+// The standard check's working and, under its title, the overall
+// stability's, as the window shows them.
 QString ShownWorking(const DesignCase& designCase) {
   std::string working;
   CheckStandard(designCase, &working);
+  if (CheckStandard(designCase).applicable) {
+    std::string overall;
+    CheckOverallStability(designCase, &overall);
+    working += "\r\n" + std::string(kOverallStabilityTitle) + "\r\n" + overall;
+  }
   QString text = Text(working);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
@@ -270,6 +278,47 @@ class StandardCheckDialogTest : public QObject {
   // One tab per situation asked for, each with the values and verdicts of
   // the core's tables; the bearing verdicts only when fak is given, the
   // water's values only in 水土分算.
+  // 墙身强度 and 整体稳定 show the core's checks: each section's verdicts
+  // and values, and the critical circle of each situation with its verdict.
+  void bodyAndOverallPagesShowTheCoreChecks() {
+    DesignCase designCase;
+    designCase.standardCheck.seismicIntensity = 8;
+    designCase.wallSection.beta = 0;
+    const StandardCheck standard = CheckStandard(designCase);
+    const OverallStability overall = CheckOverallStability(designCase);
+    QVERIFY(standard.body && overall.applicable && overall.seismic);
+    const WallState state = SavedState(designCase);
+    StandardCheckDialog dialog(state);
+    const auto table = [&](const char* name) {
+      return dialog.findChild<QTableWidget*>(QString::fromLatin1(name));
+    };
+
+    QTableWidget* base = table("baseValues");
+    QVERIFY(base != nullptr);
+    for (int row = 0; row < base->rowCount(); ++row) {
+      const auto& field = StandardBodyFields()[static_cast<std::size_t>(row)];
+      QCOMPARE(base->item(row, 2)->text(),
+               Text(ValueText(standard.body->base.check.*field.member)));
+    }
+    QTableWidget* baseVerdicts = table("baseVerdicts");
+    QVERIFY(baseVerdicts != nullptr);
+    QCOMPARE(baseVerdicts->item(1, 0)->text(), QStringLiteral("受压承载力"));
+    QCOMPARE(baseVerdicts->item(1, 2)->text(), QStringLiteral("满足"));
+    QVERIFY(table("toe_stepVerdicts") != nullptr);
+
+    QTableWidget* verdicts = table("overallVerdicts");
+    QVERIFY(verdicts != nullptr);
+    QCOMPARE(verdicts->rowCount(), 2);
+    QCOMPARE(verdicts->item(0, 2)->text(),
+             overall.staticSituation.ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
+    QTableWidget* circle = table("overallStaticValues");
+    QCOMPARE(circle->item(0, 0)->text(), QStringLiteral("F"));
+    QCOMPARE(circle->item(0, 2)->text(), Text(ValueText(overall.staticSituation.F)));
+    QCOMPARE(table("overallSeismicValues")->item(0, 2)->text(),
+             Text(ValueText(overall.seismic->F)));
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("overallNotes"))->text().contains("Bishop"));
+  }
+
   void tabsFollowTheSituations_data() {
     QTest::addColumn<double>("intensity");
     QTest::addColumn<double>("fak");
@@ -279,18 +328,21 @@ class StandardCheckDialogTest : public QObject {
     QTest::addColumn<QStringList>("seismicVerdicts");  // empty: not applicable
     // The defaults' fill slopes at 15° over φ 12°: the seismic angle leaves
     // no wedge (φ − θ − β ≤ 0).
-    QTest::newRow("static only") << 0.0 << 0.0 << 0.0 << 15.0 << QStringList{"静力工况"}
+    QTest::newRow("static only") << 0.0 << 0.0 << 0.0 << 15.0
+                                 << QStringList{"静力工况", "墙身强度", "整体稳定"}
                                  << QStringList{};
     QTest::newRow("seismic, not applicable")
-        << 8.0 << 0.0 << 0.0 << 15.0 << QStringList{"静力工况", "地震工况"} << QStringList{};
+        << 8.0 << 0.0 << 0.0 << 15.0 << QStringList{"静力工况", "地震工况", "墙身强度", "整体稳定"}
+        << QStringList{};
     QTest::newRow("seismic, level fill")
-        << 8.0 << 0.0 << 0.0 << 0.0 << QStringList{"静力工况", "地震工况"}
+        << 8.0 << 0.0 << 0.0 << 0.0 << QStringList{"静力工况", "地震工况", "墙身强度", "整体稳定"}
         << QStringList{"抗倾覆稳定性", "抗滑移稳定性", "基底零应力区"};
     QTest::newRow("seismic, 分算, fak")
-        << 7.5 << 180.0 << 1.0 << 0.0 << QStringList{"静力工况", "地震工况"}
+        << 7.5 << 180.0 << 1.0 << 0.0 << QStringList{"静力工况", "地震工况", "墙身强度", "整体稳定"}
         << QStringList{"抗倾覆稳定性", "抗滑移稳定性", "基底零应力区", "地基承载力"};
     QTest::newRow("static, 分算, fak")
-        << 0.0 << 180.0 << 1.0 << 15.0 << QStringList{"静力工况"} << QStringList{};
+        << 0.0 << 180.0 << 1.0 << 15.0 << QStringList{"静力工况", "墙身强度", "整体稳定"}
+        << QStringList{};
   }
   void tabsFollowTheSituations() {
     QFETCH(double, intensity);
@@ -443,7 +495,7 @@ class StandardCheckDialogTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("situationTabs"));
     auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("standardText"));
-    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->count(), 3);  // 静力工况, 墙身强度, 整体稳定
 
     // The standard check's form, opened from the window, asks for intensity 8.
     ModalStep params([](QWidget* modal) {
@@ -456,7 +508,7 @@ class StandardCheckDialogTest : public QObject {
     WALLCHECK_RETURN_IF_FAILED();
     QVERIFY(params.ran());
     QCOMPARE(state.designCase().standardCheck.seismicIntensity, 8.0);
-    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->count(), 4);  // and 地震工况
     QCOMPARE(tabs->tabText(1), QString("地震工况"));
     QCOMPARE(text->toPlainText(), ShownWorking(state.designCase()));
 

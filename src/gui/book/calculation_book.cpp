@@ -512,9 +512,11 @@ void AddConclusion(BookLayout& layout, const core::Conclusion& conclusion) {
   }
   layout.Space(2);
   layout.Line(ToQString(conclusion.overall), Face::Bold, VerdictColour(conclusion.pass));
-  layout.Line(QStringLiteral(
-                  "结论按 GB 50007-2011 规范复核（第四章）作出；附录中原程序算法的报告仅供对照。"),
-              Face::Small);
+  layout.Line(
+      QStringLiteral(
+          "结论按 GB 50007-2011 "
+          "规范复核（第四章）与整体稳定验算（第五章）作出；附录中原程序算法的报告仅供对照。"),
+      Face::Small);
 }
 
 void AddInputs(BookLayout& layout, const std::vector<core::BookValueTable>& inputs) {
@@ -544,6 +546,25 @@ void AddStandardCheck(BookLayout& layout, const core::CalculationBook& book) {
   layout.Lines(book.standardText, Face::Report);
 }
 
+void AddOverallStability(BookLayout& layout, const core::CalculationBook& book) {
+  layout.Heading(QStringLiteral("五、") + ToQString(core::kOverallStabilityTitle));
+  if (book.overall.applicable) {
+    for (const core::BookValueTable& table : book.overallTables) {
+      layout.SubHeading(ToQString(table.title));
+      layout.ValueTable(table.rows, 3);
+    }
+    layout.Space(2);
+    for (const std::string& note : book.overall.notes) {
+      layout.Line(QStringLiteral("· ") + ToQString(note), Face::Text);
+    }
+  } else {
+    layout.Line(QStringLiteral("本算例未作整体稳定验算：") + ToQString(book.overall.reason),
+                Face::Text);
+  }
+  layout.SubHeading(QStringLiteral("计算过程"));
+  layout.Lines(book.overallText, Face::Report);
+}
+
 void AddAppendix(BookLayout& layout, const core::CalculationBook& book) {
   layout.Heading(ToQString(core::kAppendixTitle));
   layout.Line(ToQString(core::kAppendixNote), Face::Text);
@@ -562,7 +583,7 @@ int PaintCalculationBook(const core::CalculationBook& book, const BookTitle& tit
   layout.Heading(QStringLiteral("三、截面简图"));
   layout.Drawing(book.drawing);
   AddStandardCheck(layout, book);
-  // The overall-stability check's chapter (五、整体稳定) goes here.
+  AddOverallStability(layout, book);
   AddAppendix(layout, book);
 
   const std::vector<std::vector<Placed>> pages = layout.Paginate();

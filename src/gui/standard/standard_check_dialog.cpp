@@ -26,7 +26,9 @@
 
 #include "core/calculation.h"
 #include "core/format_number.h"
+#include "core/overall_stability.h"
 #include "core/standard_check.h"
+#include "core/wall_body_sections.h"
 #include "core/wall_state.h"
 #include "gui/dialog_metrics.h"
 #include "gui/qt_text.h"
@@ -131,6 +133,29 @@ void AddVerdictRow(QTableWidget* table, const Verdict& verdict, const Record& re
   table->setItem(row, 0, Cell(ToQString(verdict.label)));
   table->setItem(row, 1, Cell(ToQString(verdict.rule)));
   table->setItem(row, 2, VerdictCell(record.*verdict.member));
+}
+
+// A wall-body verdict: 满足 and 不满足 in the verdict colours, 无法验证 as a
+// failure, a check that does not apply in the text's own colour.
+QTableWidgetItem* BodyVerdictCell(core::BodyVerdict verdict) {
+  QTableWidgetItem* item = Cell(ToQString(core::BodyVerdictText(verdict)));
+  if (verdict != core::BodyVerdict::kNotChecked) {
+    item->setForeground(VerdictColour(verdict == core::BodyVerdict::kPass));
+  }
+  return item;
+}
+
+// One line per note, as the book prints them.
+QLabel* Notes(const std::vector<std::string>& notes, const char* name, QWidget* parent) {
+  QStringList lines;
+  for (const std::string& note : notes) {
+    lines << QStringLiteral("· ") + ToQString(note);
+  }
+  auto* label = new QLabel(lines.join(QLatin1Char('\n')), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
 }
 
 QLabel* NotApplicable(const QString& reason, const char* name, QWidget* parent) {
@@ -296,7 +321,10 @@ void StandardCheckDialog::Refresh() {
 
   std::string working;
   const core::StandardCheck standard = core::CheckStandard(state_.designCase(), &working);
-  const bool pass = standard.AllPass();
+  std::string overallWorking;
+  const core::OverallStability overall =
+      core::CheckOverallStability(state_.designCase(), &overallWorking);
+  const bool pass = standard.AllPass() && overall.AllPass();
   verdict_->setText(QStringLiteral("规范复核结论: ") + (!standard.applicable
                                                             ? QStringLiteral("不适用")
                                                         : pass ? QStringLiteral("各项均满足")
@@ -311,12 +339,28 @@ void StandardCheckDialog::Refresh() {
         static_cast<QVBoxLayout*>(AddPage(QStringLiteral("地震工况"), "seismicPage")->layout()),
         standard);
   }
+  if (standard.applicable && standard.body) {
+    FillBodyPage(
+        static_cast<QVBoxLayout*>(AddPage(QStringLiteral("墙身强度"), "bodyPage")->layout()),
+        standard);
+  }
+  if (standard.applicable) {
+    FillOverallPage(
+        static_cast<QVBoxLayout*>(AddPage(QStringLiteral("整体稳定"), "overallPage")->layout()),
+        overall);
+  }
   for (int i = 0; i < tabs_->count(); ++i) {
     if (tabs_->tabText(i) == shownTab) {
       tabs_->setCurrentIndex(i);
     }
   }
 
+  if (standard.applicable) {
+    working += "\r\n";
+    working += core::kOverallStabilityTitle;
+    working += "\r\n";
+    working += overallWorking;
+  }
   QString text = ToQString(working);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   // The working keeps its place when the same case is shown again.
@@ -426,6 +470,80 @@ void StandardCheckDialog::FillSeismicPage(QVBoxLayout* page, const core::Standar
     AddValueRows(values, core::StandardSeismicFields(), seismic);
     ShowWhole(values);
   }
+  page->addStretch(1);
+}
+
+void StandardCheckDialog::FillBodyPage(QVBoxLayout* page, const core::StandardCheck& standard) {
+  QWidget* parent = page->parentWidget();
+  const core::StandardBody& body = *standard.body;
+  for (const core::StandardBodySectionField& field : core::StandardBodySections()) {
+    const core::StandardBodySection& section = body.*field.member;
+    const QString label = ToQString(field.label);
+    const std::string name(field.name);
+    if (!section.cut) {
+      page->addWidget(NotApplicable(label + QStringLiteral(": ") + ToQString(section.skipped),
+                                    (name + "Skipped").c_str(), parent));
+      continue;
+    }
+    if (!section.check.applicable) {
+      page->addWidget(NotApplicable(label + QStringLiteral(": ") + ToQString(section.check.reason),
+                                    (name + "NotApplicable").c_str(), parent));
+      continue;
+    }
+    CopyableTable* verdicts = AddSection(page, label + QStringLiteral("验算"),
+                                         (name + "Verdicts").c_str(), kVerdictHeader);
+    for (const core::StandardBodyVerdict& verdict : core::StandardBodyVerdictFields()) {
+      const int row = AppendRow(verdicts);
+      verdicts->setItem(row, 0, Cell(ToQString(verdict.label)));
+      verdicts->setItem(row, 1, Cell(ToQString(verdict.rule)));
+      verdicts->setItem(row, 2, BodyVerdictCell(section.check.*verdict.member));
+    }
+    ShowWhole(verdicts);
+    CopyableTable* values =
+        AddSection(page, label + QStringLiteral("数值"), (name + "Values").c_str(), kValueHeader);
+    AddValueRows(values, core::StandardBodyFields(), section.check);
+    ShowWhole(values);
+  }
+  page->addWidget(Notes(
+      core::StandardBodyNotes(body, core::WallBodyMaterialOf(state_.designCase().standardCheck)),
+      "bodyNotes", parent));
+  page->addStretch(1);
+}
+
+void StandardCheckDialog::FillOverallPage(QVBoxLayout* page,
+                                          const core::OverallStability& overall) {
+  QWidget* parent = page->parentWidget();
+  if (!overall.applicable) {
+    page->addWidget(NotApplicable(ToQString(overall.reason), "overallNotApplicable", parent));
+    page->addStretch(1);
+    return;
+  }
+  CopyableTable* verdicts =
+      AddSection(page, QStringLiteral("整体稳定验算"), "overallVerdicts", kVerdictHeader);
+  const core::StandardPartVerdict<core::OverallSituation>& verdict = core::OverallVerdict();
+  const auto addVerdict = [&](const QString& situation, const core::OverallSituation& s) {
+    const int row = AppendRow(verdicts);
+    verdicts->setItem(row, 0, Cell(situation + QLatin1Char(' ') + ToQString(verdict.label)));
+    verdicts->setItem(row, 1, Cell(ToQString(verdict.rule)));
+    verdicts->setItem(row, 2, VerdictCell(s.*verdict.member));
+  };
+  addVerdict(QStringLiteral("静力工况"), overall.staticSituation);
+  if (overall.seismic) {
+    addVerdict(QStringLiteral("地震工况"), *overall.seismic);
+  }
+  ShowWhole(verdicts);
+
+  CopyableTable* values =
+      AddSection(page, QStringLiteral("静力工况最危险滑弧"), "overallStaticValues", kValueHeader);
+  AddValueRows(values, core::OverallSituationFields(), overall.staticSituation);
+  ShowWhole(values);
+  if (overall.seismic) {
+    CopyableTable* seismic = AddSection(page, QStringLiteral("地震工况最危险滑弧"),
+                                        "overallSeismicValues", kValueHeader);
+    AddValueRows(seismic, core::OverallSituationFields(), *overall.seismic);
+    ShowWhole(seismic);
+  }
+  page->addWidget(Notes(overall.notes, "overallNotes", parent));
   page->addStretch(1);
 }
 

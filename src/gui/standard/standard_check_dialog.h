@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace wallcheck::core {
 class WallState;
 struct StandardCheck;
+struct OverallStability;
 }  // namespace wallcheck::core
 
 namespace wallcheck::gui {
@@ -52,6 +53,11 @@ class CopyableTable : public QTableWidget {
 //   (水土分算) and the bearing capacity (fak given).
 // - 地震工况 (seismicIntensity > 0): its values and verdicts, or
 //   "不适用: " and the reason.
+// - 墙身强度: each section's verdicts and values, or why it was skipped, and
+//   the notes on how the sections are taken.
+// - 整体稳定: the slip-circle search's verdict and critical circle in each
+//   situation (it takes some tens of milliseconds, which a refresh can
+//   afford), or why there is none.
 // Below, the standard check's working, read-only, selectable and copyable.
 class StandardCheckDialog : public QDialog {
   Q_OBJECT
@@ -92,6 +98,8 @@ class StandardCheckDialog : public QDialog {
   QWidget* AddPage(const QString& title, const char* name);
   void FillStaticPage(QVBoxLayout* page, const core::StandardCheck& standard);
   void FillSeismicPage(QVBoxLayout* page, const core::StandardCheck& standard);
+  void FillBodyPage(QVBoxLayout* page, const core::StandardCheck& standard);
+  void FillOverallPage(QVBoxLayout* page, const core::OverallStability& overall);
 
   const core::WallState& state_;
   QLabel* verdict_;
