@@ -34,9 +34,10 @@ echo "== normal build"
 run_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== lint"
-# Every translation unit of the normal build, with the checks of .clang-tidy;
-# any warning fails the run.
-run-clang-tidy -p build/test -j "$jobs" -quiet -warnings-as-errors='*' \
+# Every translation unit of the normal build, with the checks of .clang-tidy,
+# where every warning is an error (WarningsAsErrors), so any warning fails the
+# run.
+run-clang-tidy -p build/test -j "$jobs" -quiet \
   "$PWD/(src|tests|bench|fuzz)/" >build/test/clang-tidy.log 2>&1 || {
   grep -E 'warning:|error:' build/test/clang-tidy.log | sort -u
   echo "clang-tidy found the above (whole log: build/test/clang-tidy.log)"

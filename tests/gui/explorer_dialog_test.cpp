@@ -508,7 +508,9 @@ class ExplorerDialogTest : public QObject {
         const CaseOutcome expected =
             method == CheckMethod::kReport ? ReportOutcome(cell) : StandardOutcome(cell);
         ++seen[static_cast<int>(expected)];
-        QCOMPARE(view->cells()[static_cast<std::size_t>(row * 120 + column)], expected);
+        QCOMPARE(
+            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)],
+            expected);
         const QPointF centre = view->CellRect(column, row).center();
         if (std::abs(centre.x() - marker.center().x()) < 16) {
           continue;  // under the marker's cross
@@ -574,7 +576,9 @@ class ExplorerDialogTest : public QObject {
       for (int column = 3; column < 120; column += 7) {
         const CaseOutcome expected =
             StandardOutcome(MapCellCase(dialog_->designCase(), view->plan(), column, row));
-        QCOMPARE(view->cells()[static_cast<std::size_t>(row * 120 + column)], expected);
+        QCOMPARE(
+            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)],
+            expected);
         const QPointF centre = view->CellRect(column, row).center();
         const QPointF marker(view->CellRect(59, 0).center().x(), 0);
         if (std::abs(centre.x() - marker.x()) > 16) {
@@ -703,13 +707,13 @@ class ExplorerDialogTest : public QObject {
     int checked = 0;
     for (int row = 1; row < 118; row += 3) {
       for (int column = 1; column < 119; column += 4) {
-        const CaseOutcome outcome = view->cells()[static_cast<std::size_t>(row * 120 + column)];
+        const CaseOutcome outcome =
+            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)];
         bool uniform = true;
         for (int dr = -1; dr <= 2; ++dr) {
           for (int dc = -1; dc <= 1; ++dc) {
-            uniform =
-                uniform &&
-                view->cells()[static_cast<std::size_t>((row + dr) * 120 + column + dc)] == outcome;
+            uniform = uniform && view->cells()[static_cast<std::size_t>(row + dr) * 120 +
+                                               static_cast<std::size_t>(column + dc)] == outcome;
           }
         }
         const QPointF low = view->CellRect(column, row).center();
