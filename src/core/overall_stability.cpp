@@ -435,10 +435,10 @@ OverallStability CheckOverallStability(const DesignCase& designCase, std::string
       "整体稳定按简化Bishop法搜索圆弧滑动面,只计滑动体包含整个墙身(自墙底以下通过)的圆弧,"
       "填土或墙前土的浅层滑动不属此项。");
   if (working.yw > 0) {
-    result.notes.push_back(Join({"地下水位高于墙踵:浸润线墙踵以后y=", FormatNumber(working.yw),
-                                 " m,墙趾以前y=", FormatNumber(working.yFront),
-                                 " m,其间直线,水下土按饱和重度计,滑面上计孔隙水压力(两种水土"
-                                 "计算方式相同)。"}));
+    result.notes.push_back(
+        Join({"地下水位高于墙踵:浸润线墙踵以后y=", FormatNumber(working.yw),
+              " m,墙趾以前y=", FormatNumber(working.yFront), " m,其间直线,水下土按饱和重度计,",
+              "滑面上计孔隙水压力(两种水土计算方式相同)。"}));
   }
   if (working.waterLowered) {
     result.notes.push_back("浸润线高出地面处取至地面,不计地面积水。");
