@@ -154,7 +154,7 @@ TEST(OverallStabilityTest, WallWithAToeAgainstItsSectionByHand) {
   cohesive.fillSoil.gamma = 20, cohesive.standardCheck.foundationGamma = 20;
   cohesive.calcParams.wallUnitWeight = 20;
   {
-    const auto [xc, yc, R] = kUnderTheWall;
+    const double xc = kUnderTheWall.xc, yc = kUnderTheWall.yc, R = kUnderTheWall.R;
     const double u1 = -std::sqrt(R * R - (yc - 1) * (yc - 1));
     const double u2 = std::sqrt(R * R - (yc - 4.5) * (yc - 4.5));
     const double u0 = 0.5 - xc;  // the stem's front face
