@@ -215,7 +215,8 @@ class BookLayout {
       lines.push_back(Wrap(cell.text, metrics, (cell.to - cell.from) * width_ - 2 * pad, false));
       most = std::max(most, lines.back().size());
     }
-    const double height = std::max(Mm(minHeightMm), most * lineHeight + Mm(1.2));
+    const double height =
+        std::max(Mm(minHeightMm), static_cast<double>(most) * lineHeight + Mm(1.2));
     const double x0 = left_;
     const double width = width_;
     const double rule = Mm(kRuleMm);
@@ -230,7 +231,7 @@ class BookLayout {
              painter.drawRect(box);
              painter.setPen(cell.colour);
              const QStringList& text = lines[i];
-             double baseline = top + (height - text.size() * lineHeight) / 2 +
+             double baseline = top + (height - static_cast<double>(text.size()) * lineHeight) / 2 +
                                (lineHeight + metrics.ascent() - metrics.descent()) / 2;
              for (const QString& piece : text) {
                double x = box.left() + pad;
