@@ -394,7 +394,7 @@ TEST(BatchLineTest, CsvRowsHaveTheHeadersColumns) {
       }
       return commas + 1;
     };
-    EXPECT_EQ(columns(header), standard ? 18u : 11u);
+    EXPECT_EQ(columns(header), standard ? 19u : 11u);
     EXPECT_EQ(columns(good), columns(header)) << good;
     EXPECT_EQ(columns(bad), columns(header)) << bad;
     EXPECT_TRUE(good.starts_with("1,")) << good;
