@@ -116,7 +116,8 @@ void BM_DesignMapOverallLayer20(benchmark::State& bench) {
     for (const OverallSearch depth : {OverallSearch::kCoarse, OverallSearch::kThorough}) {
       for (int row = 0; row < plan.rows; ++row) {
         for (int column = 0; column < plan.columns; ++column) {
-          CaseOutcome& cell = cells[static_cast<std::size_t>(row * plan.columns + column)];
+          CaseOutcome& cell =
+              cells[static_cast<std::size_t>(row) * 20 + static_cast<std::size_t>(column)];
           cell = OverallLayerOutcome(base, plan, column, row, cell, depth);
         }
       }

@@ -378,7 +378,7 @@ std::string HelpText() {
       "                       the overall stability), the earthquake's std_Kt_E,\n"
       "                       std_Ks_E, std_body_ok (the wall body's strength) and\n"
       "                       std_F (the overall stability's static factor, some\n"
-      "                       30 ms a row)\n"
+      "                       50 ms a row)\n"
       "  batch                JSON Lines from FILE (standard input when FILE is - or\n"
       "                       left out), one case per line, flat or grouped, applied\n"
       "                       over the defaults, --case and --set. One line out per\n"

@@ -268,11 +268,12 @@ std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapPlan&
 
 // The overall-stability layer of a standard map. The overall stability
 // (CheckOverallStability) decides a cell only where every other check passes,
-// being the last of kOutcomeRules, and it costs some 13 ms a case searched
-// coarsely and 33 ms thoroughly (twice that in an earthquake), so a map
-// computes it apart, after the other checks, for those cells alone: a 120 ×
-// 120 map of cells that all pass the rest takes some 3 min of one core
-// coarsely and 8 min thoroughly (bench/explorer_bench.cpp).
+// being the last of kOutcomeRules, and it costs some 19 ms a case searched
+// coarsely and 29 ms thoroughly (twice that in an earthquake) against 3 µs
+// for the rest, so a map computes it apart, after the other checks, for
+// those cells alone: the defaults' 120 × 120 map over B3 and H4, whose cells
+// nearly all pass the rest, takes some 9 min of one core for both passes
+// (bench/explorer_bench.cpp: 15.7 s for 20 × 20 cells).
 //
 // A cell the coarse search fails fails the thorough one too (that searches
 // the coarse one's circles and more), so a thorough pass takes the cells of

@@ -111,6 +111,7 @@ class CliTest : public ::testing::Test {
     std::vector<std::string> argStore = {WALLCHECK_CLI};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argStore.size() + 1);
     for (std::string& arg : argStore) {
       argv.push_back(arg.data());
     }

@@ -446,7 +446,7 @@ TEST(DesignMap, TheOverallStabilityLayerJudgesTheCellsThatPassTheRest) {
   int seen[kCaseOutcomes] = {};
   for (int row = 0; row < plan.rows; ++row) {
     for (int column = 0; column < plan.columns; ++column) {
-      const std::size_t i = static_cast<std::size_t>(row * plan.columns + column);
+      const std::size_t i = static_cast<std::size_t>(row) * 5 + static_cast<std::size_t>(column);
       const DesignCase cell = MapCellCase(base, plan, column, row);
       const bool ok = CheckStandard(cell).AllPass() && CheckOverallStability(cell).AllPass();
       EXPECT_EQ(others[i], CaseOutcome::kPasses) << column << ", " << row;

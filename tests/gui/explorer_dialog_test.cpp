@@ -647,7 +647,7 @@ class ExplorerDialogTest : public QObject {
     QCOMPARE(plan.y.low, 15.0);
     // First the other checks alone, the layer still to come.
     QCOMPARE(first, ComputeDesignMap(page->mapBase(), plan));
-    QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kSliding) > 100 * 120);
+    QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kSliding) > 12000);
     QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kPasses) >= 120);
 
     QTRY_VERIFY_WITH_TIMEOUT(passes.count() == 2 && !page->overallComputing(), 180000);

@@ -23,9 +23,9 @@ class DesignMapView;
 // gains its overall-stability layer (core::OverallLayerOutcome), row by row
 // as the rows come in: a coarse search over the cells that pass everything
 // else, then a thorough one over those the coarse one passed. It takes
-// minutes of the cores where many cells pass (some 3 min coarse and 8 min
-// thorough of one core for 120 × 120 passing cells); the map stays usable
-// meanwhile and a new request cancels it. Hovering a cell shows its values
+// minutes where many cells pass (the defaults' map: some 9 min of one core,
+// 5 min on two); the map stays usable meanwhile and a new request cancels
+// it. Hovering a cell shows its values
 // and figures, clicking it chooses both values.
 //
 // Like the one-parameter page it reads the dialog's working case and reports
