@@ -78,13 +78,22 @@ Io Input(std::string bytes) {
   return io;
 }
 
-// Standard output on a full disk, and CPU time for a first chunk of work but
-// far too little for all of a long sweep or batch.
+// The sanitizers and an unoptimised build run the overall stability's
+// search, a thirtieth of a second optimised, in some seconds.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr int kFirstChunkSeconds = 10;
+#else
+constexpr int kFirstChunkSeconds = 1;
+#endif
+
+// Standard output on a full disk, and CPU time for a first chunk of work
+// (one case with its standard check) but far too little for all of a long
+// sweep or batch.
 Io FullDisk(std::string in = {}) {
   Io io;
   io.in = std::move(in);
   io.out = "/dev/full";
-  io.cpuSeconds = 1;
+  io.cpuSeconds = kFirstChunkSeconds;
   return io;
 }
 
@@ -529,9 +538,9 @@ TEST_F(CliTest, CaseFromStandardInputIsTheCaseFromAFile) {
 
 // Output that cannot be written is a failure of its own, status 1, reported
 // at the first failed write: a long sweep or batch does not run on. The CPU
-// limit of one second is far below what the whole work takes (ten million
-// sweep rows, a million batch lines: some seconds each) and far above what
-// the first chunk takes.
+// limit (kFirstChunkSeconds) is far below what the whole work takes (ten
+// million sweep rows, a million batch lines: seconds each, hours with the
+// standard check) and far above what the first chunk takes.
 TEST_F(CliTest, OutputThatCannotBeWrittenIsStatusOneAtTheFirstWrite) {
   std::string manyLines;
   for (int i = 0; i < 1000000; ++i) {
