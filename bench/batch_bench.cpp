@@ -64,4 +64,34 @@ void BM_BatchJsonLines(benchmark::State& bench) {
 }
 BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
 
+// The same with the standard check, as a batch runs by default: the standard
+// object with its overall stability (a slip-circle search of tens of
+// milliseconds) on every line. Reported per line.
+void BM_BatchJsonLinesWithStandard(benchmark::State& bench) {
+  constexpr int kLines = 20;
+  const std::string input = SampleLines(kLines);
+  const DesignCase base;
+  const BatchOptions options;
+  std::size_t bytes = 0;
+  for (auto _ : bench) {
+    std::size_t offset = 0;
+    LineReader reader([&](char* buffer, std::size_t size) -> long {
+      const std::size_t n = std::min(size, input.size() - offset);
+      std::memcpy(buffer, input.data() + offset, n);
+      offset += n;
+      return static_cast<long>(n);
+    });
+    const BatchSummary summary = RunBatch(reader, base, options, [&](std::string_view chunk) {
+      bytes += chunk.size();
+      return true;
+    });
+    if (summary.lines != kLines || summary.badLines != 0) {
+      bench.SkipWithError("the sample lines are not all cases");
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  bench.SetItemsProcessed(bench.iterations() * kLines);
+}
+BENCHMARK(BM_BatchJsonLinesWithStandard)->Unit(benchmark::kMillisecond);
+
 }  // namespace

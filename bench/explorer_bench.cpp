@@ -72,4 +72,60 @@ void BM_DesignMap120(benchmark::State& bench) {
 }
 BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The overall stability of one map cell that passes every other check, as the
+// map's layer searches it: argument 0 coarsely, 1 thoroughly. A 120 × 120
+// layer costs at most 14 400 times this, on one core, where every cell passes
+// the rest (the map splits it over the cores); the cells that fail something
+// else cost nothing, and the thorough pass searches only the cells the coarse
+// one passed.
+void BM_DesignMapOverallCell(benchmark::State& bench) {
+  MapPlan plan;
+  plan.xField = FindDesignField("B3");
+  plan.x = {750, 2250};
+  plan.yField = FindDesignField("H4");
+  plan.y = {1900, 5700};
+  plan.method = CheckMethod::kStandard;
+  const DesignCase base;
+  const OverallSearch depth =
+      bench.range(0) == 0 ? OverallSearch::kCoarse : OverallSearch::kThorough;
+  int cell = 0;
+  for (auto _ : bench) {
+    // Cells along the diagonal, so that the sections vary.
+    const int at = cell++ % 120;
+    benchmark::DoNotOptimize(OverallLayerOutcome(base, plan, at, at, CaseOutcome::kPasses, depth));
+  }
+  bench.SetLabel(bench.range(0) == 0 ? "coarse" : "thorough");
+}
+BENCHMARK(BM_DesignMapOverallCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole layer of a 20 × 20 map of the defaults over B3 and H4 on one
+// thread, coarse then thorough as the map runs them; 120 × 120 is 36 times
+// as many cells.
+void BM_DesignMapOverallLayer20(benchmark::State& bench) {
+  MapPlan plan;
+  plan.xField = FindDesignField("B3");
+  plan.x = {750, 2250};
+  plan.columns = 20;
+  plan.yField = FindDesignField("H4");
+  plan.y = {1900, 5700};
+  plan.rows = 20;
+  plan.method = CheckMethod::kStandard;
+  const DesignCase base;
+  for (auto _ : bench) {
+    std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
+    for (const OverallSearch depth : {OverallSearch::kCoarse, OverallSearch::kThorough}) {
+      for (int row = 0; row < plan.rows; ++row) {
+        for (int column = 0; column < plan.columns; ++column) {
+          CaseOutcome& cell =
+              cells[static_cast<std::size_t>(row) * 20 + static_cast<std::size_t>(column)];
+          cell = OverallLayerOutcome(base, plan, column, row, cell, depth);
+        }
+      }
+    }
+    benchmark::DoNotOptimize(cells.data());
+  }
+  bench.SetItemsProcessed(bench.iterations() * 20 * 20);
+}
+BENCHMARK(BM_DesignMapOverallLayer20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

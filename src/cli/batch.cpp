@@ -6,6 +6,7 @@
 
 #include "cli/outputs.h"
 #include "core/calculation.h"
+#include "core/overall_stability.h"
 #include "core/quoted_text.h"
 #include "core/standard_check.h"
 
@@ -116,8 +117,8 @@ void AppendErrorLine(std::string& out, std::size_t number, const std::string& er
                      const BatchOptions& options) {
   if (options.csv) {
     AppendLineNumber(out, number);
-    // Empty result cells: 9 columns, and 7 more with the standard check.
-    out.append(options.standard ? 17 : 10, ',');
+    // Empty result cells: 9 columns, and 8 more with the standard check.
+    out.append(options.standard ? 18 : 10, ',');
     AppendCsvText(out, error);
   } else {
     out += "{\"line\":";
@@ -168,9 +169,10 @@ bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line
     char cells[kResultCellsBytes];
     if (options.standard) {
       const core::StandardCheck standard = core::CheckStandard(designCase);
-      out.append(cells, PutResultCells(cells, values, &standard));
+      const core::OverallStability overall = core::CheckOverallStability(designCase);
+      out.append(cells, PutResultCells(cells, values, &standard, &overall));
     } else {
-      out.append(cells, PutResultCells(cells, values, nullptr));
+      out.append(cells, PutResultCells(cells, values, nullptr, nullptr));
     }
     out += ",\n";
     return true;
@@ -181,7 +183,8 @@ bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line
   AppendValuesMembers(out, values);
   if (options.standard) {
     out += ',';
-    AppendStandardMember(out, core::CheckStandard(designCase));
+    AppendStandardMember(out, core::CheckStandard(designCase),
+                         core::CheckOverallStability(designCase));
   }
   out += "}\n";
   return true;
@@ -193,6 +196,10 @@ BatchSummary RunBatch(LineReader& reader, const core::DesignCase& base, const Ba
   std::string out = BatchHeader(options);
   constexpr std::size_t kChunk = std::size_t{1} << 16;
   out.reserve(kChunk + 4096);
+  // A line with the standard check takes tens of milliseconds (the overall
+  // stability's search): it goes out at once, so that a reader sees the
+  // batch advance and a failed write ends it within a line.
+  const std::size_t chunk = options.standard ? 1 : kChunk;
   while (true) {
     std::string_view line;
     const LineReader::Status status = reader.Next(line);
@@ -210,7 +217,7 @@ BatchSummary RunBatch(LineReader& reader, const core::DesignCase& base, const Ba
         summary.firstBad = summary.lines;
       }
     }
-    if (out.size() >= kChunk) {
+    if (out.size() >= chunk) {
       if (!write(out)) {
         summary.writeFailed = true;
         return summary;

@@ -28,6 +28,7 @@
 #include "core/atomic_file.h"
 #include "core/calculation.h"
 #include "core/case_file.h"
+#include "core/overall_stability.h"
 #include "core/quoted_text.h"
 #include "core/section_sketch.h"
 #include "core/slip_circle.h"
@@ -91,6 +92,16 @@ int PrintAll(std::string_view bytes) {
   return 0;
 }
 
+// The overall stability's working after the standard check's, as a chapter
+// without a numeral, as the check writes the wall body's: the numbered
+// chapters keep their numbers.
+void AppendOverallStabilityChapter(const core::DesignCase& designCase, std::string& text) {
+  text += "\r\n";
+  text += core::kOverallStabilityTitle;
+  text += ":\r\n";
+  core::CheckOverallStability(designCase, &text);
+}
+
 // The report, the json or the standard check's working of one case, and the
 // sketch when asked for. Every input is checked and the output made before
 // anything is written; the sketch takes its place only once the output is
@@ -113,11 +124,12 @@ int RunCheck(const CommandLine& line) {
 
   std::string output;
   if (line.format == "json") {
-    output =
-        ValuesJson(designCase, core::CalculateValues(designCase), core::CheckStandard(designCase));
+    output = ValuesJson(designCase, core::CalculateValues(designCase),
+                        core::CheckStandard(designCase), core::CheckOverallStability(designCase));
   } else {
     if (line.format == "standard") {
       core::CheckStandard(designCase, &output);
+      AppendOverallStabilityChapter(designCase, output);
     } else {
       core::CalcOutcome outcome = core::RunCalculation(state);
       if (outcome.refused) {
@@ -174,8 +186,11 @@ int RunSweep(const CommandLine& line) {
     return Refuse(*error);
   }
   OutputStream out(STDOUT_FILENO, "standard output");
-  const bool written = WriteSweep(designCase, ranges, line.standard,
-                                  [&out](std::string_view chunk) { return out.Write(chunk); });
+  const bool standard = line.standard;
+  const bool written =
+      WriteSweep(designCase, ranges, standard, [&out, standard](std::string_view chunk) {
+        return out.Write(chunk) && (!standard || out.Flush());
+      });
   if (!written || !out.Flush()) {
     return Fail(out.ErrorText());
   }
@@ -198,8 +213,12 @@ int RunBatch(const CommandLine& line) {
   options.csv = line.format == "csv";
   options.standard = !line.noStandard;
   OutputStream out(STDOUT_FILENO, "standard output");
+  // With the standard check each line is written as soon as it is made (see
+  // RunBatch).
   const BatchSummary summary =
-      RunBatch(reader, base, options, [&out](std::string_view chunk) { return out.Write(chunk); });
+      RunBatch(reader, base, options, [&out, &options](std::string_view chunk) {
+        return out.Write(chunk) && (!options.standard || out.Flush());
+      });
   CloseInput(fd);
   if (summary.writeFailed || !out.Flush()) {
     return Fail(out.ErrorText());

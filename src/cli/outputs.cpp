@@ -32,15 +32,15 @@ using Json = nlohmann::ordered_json;
 
 // The "standard" object as the batch writes it, for the json of one case:
 // one definition of what it holds.
-Json StandardJson(const core::StandardCheck& standard) {
+Json StandardJson(const core::StandardCheck& standard, const core::OverallStability& overall) {
   std::string text = "{";
-  AppendStandardMember(text, standard);
+  AppendStandardMember(text, standard, overall);
   text += '}';
   return Json::parse(text).at("standard");
 }
 
 Json CaseJson(const core::DesignCase& designCase, const core::CalcValues& values,
-              const core::StandardCheck& standard) {
+              const core::StandardCheck& standard, const core::OverallStability& overall) {
   Json input = Json::object();
   for (const core::DesignField& field : core::DesignFields()) {
     input[std::string(field.name)] = field.get(designCase);
@@ -55,7 +55,7 @@ Json CaseJson(const core::DesignCase& designCase, const core::CalcValues& values
   return {{"input", input},
           {"values", working},
           {"checks", checks},
-          {"standard", StandardJson(standard)}};
+          {"standard", StandardJson(standard, overall)}};
 }
 
 // The core's texts are UTF-8; should one ever not be, it is mended rather
@@ -86,8 +86,8 @@ std::string_view MethodName(core::CheckMethod method) {
 }  // namespace
 
 std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValues& values,
-                       const core::StandardCheck& standard) {
-  return Dump(CaseJson(designCase, values, standard));
+                       const core::StandardCheck& standard, const core::OverallStability& overall) {
+  return Dump(CaseJson(designCase, values, standard, overall));
 }
 
 std::string NoPassingValue(const SolveQuery& query) {
@@ -153,8 +153,8 @@ std::string SolveJson(const SolveQuery& query, const core::SolveResult& result,
   solve["crossings"] = result.crossings;
   Json json = {{"solve", solve}};
   if (result.found) {
-    const Json atValue =
-        CaseJson(solved, core::CalculateValues(solved), core::CheckStandard(solved));
+    const Json atValue = CaseJson(solved, core::CalculateValues(solved),
+                                  core::CheckStandard(solved), core::CheckOverallStability(solved));
     for (const auto& [key, member] : atValue.items()) {
       json[key] = member;
     }
@@ -343,9 +343,59 @@ void AppendBody(std::string& out, const core::StandardBody& body) {
   out += '}';
 }
 
+// `"F":...,"circle":{"xc":...,"yc":...,"R":...},"entry":[x,y],"exit":[x,y]`.
+void AppendSituationMembers(std::string& out, const core::OverallSituation& situation) {
+  out += "\"F\":";
+  AppendJsonNumber(out, situation.F);
+  out += ",\"circle\":{\"xc\":";
+  AppendJsonNumber(out, situation.xc);
+  out += ",\"yc\":";
+  AppendJsonNumber(out, situation.yc);
+  out += ",\"R\":";
+  AppendJsonNumber(out, situation.R);
+  out += "},\"entry\":[";
+  AppendJsonNumber(out, situation.entryX);
+  out += ',';
+  AppendJsonNumber(out, situation.entryY);
+  out += "],\"exit\":[";
+  AppendJsonNumber(out, situation.exitX);
+  out += ',';
+  AppendJsonNumber(out, situation.exitY);
+  out += ']';
+}
+
+// `,"global":{...}`: the static situation's factor and critical circle as
+// the object's own members, the earthquake's in "seismic", the verdicts in
+// "checks"; or why the check does not apply.
+void AppendGlobal(std::string& out, const core::OverallStability& overall) {
+  out += ",\"global\":{\"applicable\":";
+  AppendBool(out, overall.applicable);
+  if (!overall.applicable) {
+    out += ",\"reason\":";
+    AppendJsonString(out, overall.reason);
+    out += '}';
+    return;
+  }
+  out += ',';
+  AppendSituationMembers(out, overall.staticSituation);
+  if (overall.seismic) {
+    out += ",\"seismic\":{";
+    AppendSituationMembers(out, *overall.seismic);
+    out += '}';
+  }
+  out += ",\"checks\":{\"static\":";
+  AppendBool(out, overall.staticSituation.ok);
+  if (overall.seismic) {
+    out += ",\"seismic\":";
+    AppendBool(out, overall.seismic->ok);
+  }
+  out += "}}";
+}
+
 }  // namespace
 
-void AppendStandardMember(std::string& out, const core::StandardCheck& standard) {
+void AppendStandardMember(std::string& out, const core::StandardCheck& standard,
+                          const core::OverallStability& overall) {
   out += "\"standard\":{\"applicable\":";
   AppendBool(out, standard.applicable);
   if (!standard.applicable) {
@@ -370,7 +420,7 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
     out += '}';
   }
   out += ",\"ok\":";
-  AppendBool(out, standard.AllPass());
+  AppendBool(out, standard.AllPass() && overall.AllPass());
   // The parts a case asks for: the water apart, the earthquake, the bearing
   // capacity; absent when not asked for.
   if (standard.water) {
@@ -385,6 +435,7 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
   if (standard.body) {
     AppendBody(out, *standard.body);
   }
+  AppendGlobal(out, overall);
   out += ",\"notes\":[";
   for (std::size_t i = 0; i < standard.notes.size(); ++i) {
     if (i > 0) {
@@ -395,7 +446,8 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard)
   out += "]}";
 }
 
-char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCheck* standard) {
+char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCheck* standard,
+                     const core::OverallStability* overall) {
   char* const end = at + kResultCellsBytes;
   for (const double value : {v.Kt, v.Ks, v.eOverB, v.Pkmax, v.Pkmin, v.fa}) {
     at = PutNumber(at, end, value);
@@ -416,8 +468,9 @@ char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCh
     } else {
       at = std::copy_n(",,,", 3, at);
     }
+    const bool overallOk = overall != nullptr && overall->AllPass();
     *at++ = ',';
-    *at++ = standard->AllPass() ? '1' : '0';
+    *at++ = standard->AllPass() && overallOk ? '1' : '0';
     const core::StandardSeismic* seismic =
         standard->seismic && standard->seismic->applicable ? &*standard->seismic : nullptr;
     for (const double core::StandardSeismic::*value :
@@ -430,6 +483,10 @@ char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCh
     *at++ = ',';
     if (standard->body) {
       *at++ = standard->body->AllPass() ? '1' : '0';
+    }
+    *at++ = ',';
+    if (overall != nullptr && overall->applicable) {
+      at = PutNumber(at, end, overall->staticSituation.F);
     }
   }
   return at;
@@ -461,7 +518,10 @@ bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ran
   const std::size_t maxRow = ranges.size() * 26 + kResultCellsBytes + 1;
   std::vector<char> buffer(kChunk + maxRow);
   char* const begin = buffer.data();
-  char* const limit = begin + kChunk;
+  // A row with the standard check takes tens of milliseconds (the overall
+  // stability's search): it goes out at once, so that a failed write ends the
+  // sweep within a row.
+  char* const limit = begin + (standard ? 1 : kChunk);
   char* const end = begin + buffer.size();
   char* at = begin;
 
@@ -491,9 +551,10 @@ bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ran
     *at++ = ',';
     if (standard) {
       const core::StandardCheck check = core::CheckStandard(designCase);
-      at = PutResultCells(at, v, &check);
+      const core::OverallStability overall = core::CheckOverallStability(designCase);
+      at = PutResultCells(at, v, &check, &overall);
     } else {
-      at = PutResultCells(at, v, nullptr);
+      at = PutResultCells(at, v, nullptr, nullptr);
     }
     *at++ = '\n';
     if (at >= limit) {

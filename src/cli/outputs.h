@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "core/calc_values.h"
 #include "core/design_case.h"
+#include "core/overall_stability.h"
 #include "core/slip_circle.h"
 #include "core/solve.h"
 #include "core/standard_check.h"
@@ -19,8 +20,9 @@ namespace wallcheck::cli {
 // "checks": {the three verdicts}, "standard": {the standard check}}, fields in
 // record order, values in run order, doubles with enough digits to read back
 // the same bits, null for a value that is not finite. Ends with a line end.
+// The standard object holds the overall stability as its member "global".
 std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValues& values,
-                       const core::StandardCheck& standard);
+                       const core::StandardCheck& standard, const core::OverallStability& overall);
 
 // A solve as it was asked.
 struct SolveQuery {
@@ -50,30 +52,43 @@ std::string NoPassingValue(const SolveQuery& query);
 // The pieces of a json line, compact, appended to `out`: a number (null when
 // not finite), a string with JSON's escapes, and the objects "values",
 // "checks" and "standard" of ValuesJson with their keys.
+//
+// The standard object's "ok" is every check of every situation and the
+// overall stability; after "body" its member "global" is the overall
+// stability: {"applicable": true, "F", "circle": {"xc", "yc", "R"}, "entry":
+// [x, y], "exit": [x, y], "seismic": {"F", "circle", "entry", "exit"} (when
+// the earthquake is asked for), "checks": {"static", "seismic"}}, m in the
+// model's coordinates (core/overall_stability.h); or {"applicable": false,
+// "reason": "..."}.
 void AppendJsonNumber(std::string& out, double value);
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendValuesMembers(std::string& out, const core::CalcValues& values);
-void AppendStandardMember(std::string& out, const core::StandardCheck& standard);
+void AppendStandardMember(std::string& out, const core::StandardCheck& standard,
+                          const core::OverallStability& overall);
 
 // The CSV columns of one case's results, after the columns that name the case.
 inline constexpr std::string_view kResultColumns =
     "Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity";
-// std_ok is every check of every situation; the earthquake's Kt and Ks follow,
-// empty where no earthquake is asked for or it does not apply; then whether
-// the wall body holds (its sections' strength), empty where the check does
-// not apply.
+// std_ok is every check of every situation and the overall stability; the
+// earthquake's Kt and Ks follow, empty where no earthquake is asked for or it
+// does not apply; then whether the wall body holds (its sections' strength),
+// empty where the check does not apply; last the overall stability's static
+// factor F, empty where that check does not apply.
 inline constexpr std::string_view kStandardColumns =
-    "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok";
+    "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok,std_F";
 
-// The cells under kResultColumns, and with `standard` those under
-// kStandardColumns (empty cells but std_ok when the standard check does not
-// apply), comma-separated, no line end. Writes at most kResultCellsBytes.
-inline constexpr std::size_t kResultCellsBytes = 12 * 26 + 12;
-char* PutResultCells(char* at, const core::CalcValues& values, const core::StandardCheck* standard);
+// The cells under kResultColumns, and with `standard` (and `overall`, its
+// case's overall stability) those under kStandardColumns (empty cells but
+// std_ok when the standard check does not apply), comma-separated, no line
+// end. Writes at most kResultCellsBytes.
+inline constexpr std::size_t kResultCellsBytes = 13 * 26 + 13;
+char* PutResultCells(char* at, const core::CalcValues& values, const core::StandardCheck* standard,
+                     const core::OverallStability* overall);
 
 // The header and the rows of a sweep over `base`, the last range varying
 // fastest, handed to `write` in chunks of some kilobytes; with `standard`
-// every row carries the standard check's columns too. Values only: no report
+// every row carries the standard check's columns too, the overall stability's
+// tens of milliseconds a row among them. Values only: no report
 // text is built. Stops as soon as `write` returns false, and then returns
 // false.
 bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ranges, bool standard,

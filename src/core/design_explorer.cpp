@@ -399,6 +399,37 @@ std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapPlan&
   return cells;
 }
 
+bool NeedsOverallStability(const MapPlan& plan, CaseOutcome others) {
+  return plan.method == CheckMethod::kStandard && others == CaseOutcome::kPasses;
+}
+
+CaseOutcome OverallLayerOutcome(const DesignCase& base, const MapPlan& plan, int column, int row,
+                                CaseOutcome others, OverallSearch depth) {
+  if (!NeedsOverallStability(plan, others) || plan.xField == nullptr || plan.yField == nullptr) {
+    return others;
+  }
+  // The values put in as ComputeMapRows puts them, x last.
+  DesignCase cell = base;
+  plan.yField->ref(cell) = MapRowValue(plan, row);
+  plan.xField->ref(cell) = MapColumnValue(plan, column);
+  return CheckOverallStability(cell, nullptr, depth).AllPass() ? CaseOutcome::kPasses
+                                                               : CaseOutcome::kOverallStability;
+}
+
+std::vector<CaseOutcome> ComputeDesignMapWithOverall(const DesignCase& base, const MapPlan& plan,
+                                                     OverallSearch depth) {
+  std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
+  for (int row = 0; row < plan.rows && !cells.empty(); ++row) {
+    for (int column = 0; column < plan.columns; ++column) {
+      CaseOutcome& cell =
+          cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(plan.columns) +
+                static_cast<std::size_t>(column)];
+      cell = OverallLayerOutcome(base, plan, column, row, cell, depth);
+    }
+  }
+  return cells;
+}
+
 std::vector<double> AxisTicks(double low, double high, int maxTicks) {
   std::vector<double> ticks;
   if (!std::isfinite(low) || !std::isfinite(high) || !(low < high) || maxTicks < 1) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/design_case.h"
+#include "core/overall_stability.h"
 #include "core/solve.h"
 
 namespace wallcheck::core {
@@ -53,7 +54,9 @@ struct CheckFigures {
 };
 
 // The report's figures come from CalculateValues, the standard's from
-// CheckStandard; the verdicts are theirs, unchanged.
+// CheckStandard; the verdicts are theirs, unchanged. The overall stability,
+// a slip-circle search of tens of milliseconds against microseconds for the
+// rest, is left out: overallStabilityOk stays true.
 CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method);
 
 // What decides a case: the first check that fails, in the order of
@@ -260,7 +263,36 @@ void ComputeMapRows(const DesignCase& base, const MapPlan& plan, int firstRow, i
                     std::span<CaseOutcome> cells);
 
 // The whole map, row by row; empty when the map lacks a field or has no cells.
+// The overall stability is left out, as in FiguresOf.
 std::vector<CaseOutcome> ComputeDesignMap(const DesignCase& base, const MapPlan& plan);
+
+// The overall-stability layer of a standard map. The overall stability
+// (CheckOverallStability) decides a cell only where every other check passes,
+// being the last of kOutcomeRules, and it costs some 19 ms a case searched
+// coarsely and 29 ms thoroughly (twice that in an earthquake) against 3 µs
+// for the rest, so a map computes it apart, after the other checks, for
+// those cells alone: the defaults' 120 × 120 map over B3 and H4, whose cells
+// nearly all pass the rest, takes some 9 min of one core for both passes
+// (bench/explorer_bench.cpp: 15.7 s for 20 × 20 cells).
+//
+// A cell the coarse search fails fails the thorough one too (that searches
+// the coarse one's circles and more), so a thorough pass takes the cells of
+// a coarse one as `others` and searches again only where they pass.
+
+// Whether a cell whose outcome so far is `others` awaits the layer: a
+// standard map's cell that passes everything else.
+bool NeedsOverallStability(const MapPlan& plan, CaseOutcome others);
+
+// The cell's outcome with the overall stability searched at `depth`:
+// `others` where the cell does not need it, else kPasses or
+// kOverallStability (also where the overall check does not apply).
+CaseOutcome OverallLayerOutcome(const DesignCase& base, const MapPlan& plan, int column, int row,
+                                CaseOutcome others, OverallSearch depth);
+
+// The whole map with its layer, on one thread: ComputeDesignMap, then
+// OverallLayerOutcome for every cell.
+std::vector<CaseOutcome> ComputeDesignMapWithOverall(const DesignCase& base, const MapPlan& plan,
+                                                     OverallSearch depth);
 
 // Round axis values between low and high (1, 2 or 5 times a power of ten
 // apart), at most `maxTicks` + 1 of them; empty when the range is not finite,

@@ -363,7 +363,8 @@ TEST(BatchLineTest, AnswersEachLineWithItsCaseOrItsError) {
       ASSERT_EQ(out.back(), '\n');
       EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
       if (csv) {
-        EXPECT_TRUE(out.starts_with("3,,,,,,,,,,,,,,,,,\"")) << out;
+        // The line number, 9 empty result cells and 8 of the standard check.
+        EXPECT_TRUE(out.starts_with("3" + std::string(18, ',') + "\"")) << out;
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
       } else {
         const auto error = nlohmann::json::parse(out);
@@ -394,7 +395,7 @@ TEST(BatchLineTest, CsvRowsHaveTheHeadersColumns) {
       }
       return commas + 1;
     };
-    EXPECT_EQ(columns(header), standard ? 18u : 11u);
+    EXPECT_EQ(columns(header), standard ? 19u : 11u);
     EXPECT_EQ(columns(good), columns(header)) << good;
     EXPECT_EQ(columns(bad), columns(header)) << bad;
     EXPECT_TRUE(good.starts_with("1,")) << good;

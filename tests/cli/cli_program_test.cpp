@@ -27,6 +27,7 @@
 #include "core/calculation.h"
 #include "core/case_file.h"
 #include "core/format_number.h"
+#include "core/overall_stability.h"
 #include "core/quoted_text.h"
 #include "core/section_sketch.h"
 #include "core/solve.h"
@@ -77,13 +78,22 @@ Io Input(std::string bytes) {
   return io;
 }
 
-// Standard output on a full disk, and CPU time for a first chunk of work but
-// far too little for all of a long sweep or batch.
+// The sanitizers and an unoptimised build run the overall stability's
+// search, a thirtieth of a second optimised, in some seconds.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr int kFirstChunkSeconds = 10;
+#else
+constexpr int kFirstChunkSeconds = 1;
+#endif
+
+// Standard output on a full disk, and CPU time for a first chunk of work
+// (one case with its standard check) but far too little for all of a long
+// sweep or batch.
 Io FullDisk(std::string in = {}) {
   Io io;
   io.in = std::move(in);
   io.out = "/dev/full";
-  io.cpuSeconds = 1;
+  io.cpuSeconds = kFirstChunkSeconds;
   return io;
 }
 
@@ -528,9 +538,9 @@ TEST_F(CliTest, CaseFromStandardInputIsTheCaseFromAFile) {
 
 // Output that cannot be written is a failure of its own, status 1, reported
 // at the first failed write: a long sweep or batch does not run on. The CPU
-// limit of one second is far below what the whole work takes (ten million
-// sweep rows, a million batch lines: some seconds each) and far above what
-// the first chunk takes.
+// limit (kFirstChunkSeconds) is far below what the whole work takes (ten
+// million sweep rows, a million batch lines: seconds each, hours with the
+// standard check) and far above what the first chunk takes.
 TEST_F(CliTest, OutputThatCannotBeWrittenIsStatusOneAtTheFirstWrite) {
   std::string manyLines;
   for (int i = 0; i < 1000000; ++i) {
@@ -654,6 +664,21 @@ TEST_F(CliTest, KilledProcessLeavesTheOldSketchAndNoTemporaryFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"wall.png"});
 }
 
+// The shortest text that reads back as the same double, as the CSV cells.
+std::string ShortestText(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::vector<std::string> Cells(const std::string& row) {
+  std::vector<std::string> cells;
+  std::istringstream in(row);
+  for (std::string cell; std::getline(in, cell, ',');) {
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -663,11 +688,61 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The keys of a json object, in order.
+std::vector<std::string> Keys(const nlohmann::ordered_json& json) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+// A situation's factor and critical circle, bit for bit the core's.
+void ExpectSituationJson(const nlohmann::ordered_json& json, const OverallSituation& s,
+                         const std::string& context) {
+  EXPECT_EQ(json.at("F").get<double>(), s.F) << context;
+  EXPECT_EQ(Keys(json.at("circle")), (std::vector<std::string>{"xc", "yc", "R"})) << context;
+  EXPECT_EQ(json.at("circle").at("xc").get<double>(), s.xc) << context;
+  EXPECT_EQ(json.at("circle").at("yc").get<double>(), s.yc) << context;
+  EXPECT_EQ(json.at("circle").at("R").get<double>(), s.R) << context;
+  EXPECT_EQ(json.at("entry").get<std::vector<double>>(), (std::vector<double>{s.entryX, s.entryY}))
+      << context;
+  EXPECT_EQ(json.at("exit").get<std::vector<double>>(), (std::vector<double>{s.exitX, s.exitY}))
+      << context;
+}
+
+// The standard object's "global" against the core's overall stability.
+void ExpectGlobalJson(const nlohmann::ordered_json& json, const OverallStability& overall,
+                      const std::string& context) {
+  EXPECT_EQ(json.at("applicable").get<bool>(), overall.applicable) << context;
+  if (!overall.applicable) {
+    EXPECT_EQ(Keys(json), (std::vector<std::string>{"applicable", "reason"})) << context;
+    EXPECT_EQ(json.at("reason").get<std::string>(), overall.reason) << context;
+    return;
+  }
+  std::vector<std::string> expectedKeys = {"applicable", "F", "circle", "entry", "exit"};
+  if (overall.seismic) {
+    expectedKeys.emplace_back("seismic");
+  }
+  expectedKeys.emplace_back("checks");
+  EXPECT_EQ(Keys(json), expectedKeys) << context;
+  ExpectSituationJson(json, overall.staticSituation, context + ", static");
+  EXPECT_EQ(json.at("checks").at("static").get<bool>(), overall.staticSituation.ok) << context;
+  EXPECT_EQ(json.at("checks").contains("seismic"), overall.seismic.has_value()) << context;
+  if (overall.seismic) {
+    EXPECT_EQ(Keys(json.at("seismic")), (std::vector<std::string>{"F", "circle", "entry", "exit"}))
+        << context;
+    ExpectSituationJson(json.at("seismic"), *overall.seismic, context + ", seismic");
+    EXPECT_EQ(json.at("checks").at("seismic").get<bool>(), overall.seismic->ok) << context;
+  }
+}
+
 // The json "standard" object against the core's check: its keys in order,
-// each value the same or null where not finite, the verdicts and the notes.
-// Holds whether the check applies to the case or not.
+// each value the same or null where not finite, the verdicts, the overall
+// stability and the notes. Holds whether the check applies to the case or
+// not.
 void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck& check,
-                        const std::string& context) {
+                        const OverallStability& overall, const std::string& context) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) {
     keys.push_back(key);
@@ -690,9 +765,11 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
       expectedKeys.emplace_back(name);
     }
   }
+  expectedKeys.emplace_back("global");
   expectedKeys.emplace_back("notes");
   EXPECT_EQ(keys, expectedKeys) << context;
-  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass()) << context;
+  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass() && overall.AllPass()) << context;
+  ExpectGlobalJson(json.at("global"), overall, context);
   EXPECT_EQ(json.at("checks").contains("bearing"), check.bearing.has_value()) << context;
   EXPECT_EQ(json.at("applicable").get<bool>(), check.applicable) << context;
   if (!check.applicable) {
@@ -724,6 +801,10 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
       {"cohesionless fill with a load", {"c=0", "q=10"}},
       {"no retained height", {"H1=0", "H2=0", "H3=0", "H4=0"}},
       {"fill steeper than its friction", {"beta=40"}},
+      {"earthquake", {"seismicIntensity=8"}},
+      // Every other check passes; the slip circle through the weak ground
+      // does not (F about 1.05 < 1.2), and with it the standard's "ok".
+      {"weak foundation", {"foundationC=0", "foundationPhi=20"}},
   };
   for (const Case& c : cases) {
     DesignCase designCase;
@@ -735,11 +816,14 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
     }
     std::string text;
     const StandardCheck check = CheckStandard(designCase, &text);
+    // The overall stability's working follows as a chapter of its own.
+    text += "\r\n" + std::string(kOverallStabilityTitle) + ":\r\n";
+    const OverallStability overall = CheckOverallStability(designCase, &text);
 
     const CliRun json = RunCli(args);
     ASSERT_EQ(json.status, 0) << json.err;
     const auto read = nlohmann::ordered_json::parse(json.out);
-    ExpectStandardJson(read.at("standard"), check, c.name);
+    ExpectStandardJson(read.at("standard"), check, overall, c.name);
     EXPECT_EQ(read.at("values").size(), CalcValueFields().size());  // the old keys stay
 
     args[1] = "standard";
@@ -759,17 +843,18 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0],
             "B3,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,"
-            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok");
+            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok,std_F");
   DesignCase last;
   last.fillSoil.c = 0;
   last.wallSection.B3 = 1200;
   const StandardCheck check = CheckStandard(last);
+  const OverallStability overall = CheckOverallStability(last);
   std::vector<std::string> cells;
   std::istringstream row(rows[2]);
   for (std::string cell; std::getline(row, cell, ',');) {
     cells.push_back(cell);
   }
-  cells.resize(17);
+  cells.resize(18);
   const auto number = [](const std::string& cell) {
     double value = 0;
     std::from_chars(cell.data(), cell.data() + cell.size(), value);
@@ -782,9 +867,10 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   } else {
     EXPECT_EQ(cells[10] + cells[11] + cells[12], "");
   }
-  EXPECT_EQ(cells[13], check.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[13], check.AllPass() && overall.AllPass() ? "1" : "0");
   EXPECT_EQ(cells[14] + cells[15], "");  // no earthquake asked for
   EXPECT_EQ(cells[16], check.body ? (check.body->AllPass() ? "1" : "0") : "");
+  EXPECT_EQ(cells[17], overall.applicable ? ShortestText(overall.staticSituation.F) : "");
 
   // With an earthquake, its Kt and Ks follow std_ok.
   const CliRun seismic = RunCli({"sweep", "--vary", "seismicIntensity=7:8:1", "--standard", "--set",
@@ -803,15 +889,52 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   for (std::string cell; std::getline(eightRow, cell, ',');) {
     cells.push_back(cell);
   }
-  ASSERT_EQ(cells.size(), 17u);
-  EXPECT_EQ(cells[13], eightCheck.AllPass() ? "1" : "0");
+  ASSERT_EQ(cells.size(), 18u);
+  const OverallStability eightOverall = CheckOverallStability(eight);
+  ASSERT_TRUE(eightOverall.applicable) << eightOverall.reason;
+  EXPECT_EQ(cells[13], eightCheck.AllPass() && eightOverall.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[17], ShortestText(eightOverall.staticSituation.F));
   EXPECT_EQ(number(cells[14]), eightCheck.seismic->Kt);
   EXPECT_EQ(number(cells[15]), eightCheck.seismic->Ks);
+
+  // A batch's CSV: the same columns between line and error; a bad line
+  // leaves every result cell empty.
+  const CliRun batch =
+      RunCli({"batch", "--format", "csv"},
+             Input("{}\n{\"foundationC\": 0, \"foundationPhi\": 20}\n{\"B3\": -4000}\n{\"B3\"\n"));
+  EXPECT_EQ(batch.status, 2) << batch.err;
+  const std::vector<std::string> batchRows = Lines(batch.out);
+  ASSERT_EQ(batchRows.size(), 5u);
+  EXPECT_EQ(batchRows[0],
+            "line,Kt,Ks,e/b,Pkmax,Pkmin,fa,overturning,sliding,eccentricity,"
+            "std_Kt,std_Ks,std_e/B,std_ok,std_Kt_E,std_Ks_E,std_body_ok,std_F,error");
+  DesignCase weak;
+  weak.standardCheck.foundationC = 0;
+  weak.standardCheck.foundationPhi = 20;
+  DesignCase narrow;
+  narrow.wallSection.B3 = -4000;
+  const std::pair<DesignCase, std::string> answered[] = {
+      {DesignCase{}, "defaults"}, {weak, "weak foundation"}, {narrow, "no base"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& [designCase, name] = answered[i];
+    std::vector<std::string> row = Cells(batchRows[i + 1]);
+    row.resize(19);
+    const StandardCheck standard = CheckStandard(designCase);
+    const OverallStability global = CheckOverallStability(designCase);
+    EXPECT_EQ(row[13], standard.AllPass() && global.AllPass() ? "1" : "0") << name;
+    EXPECT_EQ(row[17], global.applicable ? ShortestText(global.staticSituation.F) : "") << name;
+  }
+  // Only the overall stability fails the weak foundation.
+  EXPECT_TRUE(CheckStandard(weak).AllPass());
+  EXPECT_EQ(Cells(batchRows[2])[13], "0");
+  EXPECT_TRUE(batchRows[4].starts_with("4" + std::string(18, ',') + "\"")) << batchRows[4];
 }
 
 // Ten thousand lines of every kind, good and bad, in one batch; each answer
 // is the core's for that line, and a sample of them is what a single run of
-// the program says.
+// the program says. The standard check, whose overall stability takes tens
+// of milliseconds a line, is checked on a sample of the lines in a batch of
+// their own.
 TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
   std::vector<std::string> input;
   unsigned state = 12345;
@@ -861,7 +984,7 @@ TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
     bytes += line + "\n";
   }
 
-  const CliRun batch = RunCli({"batch"}, Input(bytes));
+  const CliRun batch = RunCli({"batch", "--no-standard"}, Input(bytes));
   EXPECT_EQ(batch.status, 2);
   const std::vector<std::string> out = Lines(batch.out);
   ASSERT_EQ(out.size(), input.size());
@@ -895,14 +1018,47 @@ TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
       }
     }
     EXPECT_EQ(answer.at("checks").at("sliding").get<bool>(), v.slidingOk) << context;
-    ExpectStandardJson(answer.at("standard"), CheckStandard(designCase), context);
+    EXPECT_FALSE(answer.contains("standard")) << context;
   }
   EXPECT_EQ(batch.err, "wallcheck-cli: batch: " + std::to_string(bad) +
                            " of 10000 lines are not cases; the first is line " +
                            std::to_string(firstBad) + "\n");
 
+  // Every 125th line with the standard check: the same answer and the core's
+  // check.
+  constexpr std::size_t kSampleStep = 125;
+  std::string sampleBytes;
+  for (std::size_t i = 0; i < input.size(); i += kSampleStep) {
+    sampleBytes += input[i] + "\n";
+  }
+  const CliRun sampleBatch = RunCli({"batch"}, Input(sampleBytes));
+  const std::vector<std::string> sample = Lines(sampleBatch.out);
+  ASSERT_EQ(sample.size(), input.size() / kSampleStep);
+  std::size_t standardCases = 0;
+  for (std::size_t j = 0; j < sample.size(); ++j) {
+    const std::size_t i = j * kSampleStep;
+    auto answer = nlohmann::ordered_json::parse(sample[j]);
+    auto unchecked = nlohmann::ordered_json::parse(out[i]);
+    ASSERT_EQ(answer.at("line").get<std::size_t>(), j + 1);
+    const std::string context = "line " + std::to_string(i + 1);
+    EXPECT_EQ(answer.contains("error"), unchecked.contains("error")) << context;
+    if (answer.contains("error")) {
+      continue;
+    }
+    DesignCase designCase;
+    ASSERT_EQ(ReadCaseFile(input[i], designCase), std::nullopt) << context;
+    ExpectStandardJson(answer.at("standard"), CheckStandard(designCase),
+                       CheckOverallStability(designCase), context);
+    ++standardCases;
+    answer.erase("standard");
+    answer.erase("line");
+    unchecked.erase("line");
+    EXPECT_EQ(answer, unchecked) << context;
+  }
+  EXPECT_GT(standardCases, 50u);
+
   // Single runs of every 250th line: the same values, or the same error.
-  for (std::size_t i = 0; i < input.size(); i += 250) {
+  for (std::size_t i = 0; i < input.size(); i += 2 * kSampleStep) {
     if (input[i].find_first_not_of(" \t\r") == std::string::npos) {
       continue;  // an empty file is not an empty line
     }
@@ -918,7 +1074,9 @@ TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
       const auto json = nlohmann::ordered_json::parse(single.out);
       EXPECT_EQ(json.at("values"), answer.at("values")) << "line " << i + 1;
       EXPECT_EQ(json.at("checks"), answer.at("checks")) << "line " << i + 1;
-      EXPECT_EQ(json.at("standard"), answer.at("standard")) << "line " << i + 1;
+      EXPECT_EQ(json.at("standard"),
+                nlohmann::ordered_json::parse(sample[i / kSampleStep]).at("standard"))
+          << "line " << i + 1;
     }
   }
 }

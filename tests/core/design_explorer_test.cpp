@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "core/overall_stability.h"
 #include "core/solve.h"
 #include "core/standard_check.h"
 
@@ -419,6 +420,60 @@ TEST(DesignMap, BandsOfRowsMakeTheWholeMapAndTheStandardMapFollowsItsCheck) {
   std::vector<CaseOutcome> small(5, CaseOutcome::kSliding);
   ComputeMapRows(base, plan, 0, 7, small);
   EXPECT_EQ(small, std::vector<CaseOutcome>(5, CaseOutcome::kSliding));
+}
+
+// The overall-stability layer of a standard map over the ground's c and φ,
+// on which every other check passes: each cell passes exactly when the
+// command line's "ok" would (the standard check and the overall stability
+// both pass); the coarse pass fails no cell the thorough one passes, and its
+// failures stand, for the thorough search holds the coarse one's circles.
+TEST(DesignMap, TheOverallStabilityLayerJudgesTheCellsThatPassTheRest) {
+  DesignCase base;
+  MapPlan plan;
+  plan.xField = &Field("foundationPhi");
+  plan.x = {12, 40};
+  plan.columns = 5;
+  plan.yField = &Field("foundationC");
+  plan.y = {0, 8};
+  plan.rows = 4;
+  plan.method = CheckMethod::kStandard;
+  const std::vector<CaseOutcome> others = ComputeDesignMap(base, plan);
+  const std::vector<CaseOutcome> coarse =
+      ComputeDesignMapWithOverall(base, plan, OverallSearch::kCoarse);
+  const std::vector<CaseOutcome> thorough =
+      ComputeDesignMapWithOverall(base, plan, OverallSearch::kThorough);
+  ASSERT_EQ(thorough.size(), 20u);
+  int seen[kCaseOutcomes] = {};
+  for (int row = 0; row < plan.rows; ++row) {
+    for (int column = 0; column < plan.columns; ++column) {
+      const std::size_t i = static_cast<std::size_t>(row) * 5 + static_cast<std::size_t>(column);
+      const DesignCase cell = MapCellCase(base, plan, column, row);
+      const bool ok = CheckStandard(cell).AllPass() && CheckOverallStability(cell).AllPass();
+      EXPECT_EQ(others[i], CaseOutcome::kPasses) << column << ", " << row;
+      EXPECT_EQ(thorough[i] == CaseOutcome::kPasses, ok) << column << ", " << row;
+      if (coarse[i] == CaseOutcome::kOverallStability) {
+        EXPECT_EQ(thorough[i], CaseOutcome::kOverallStability) << column << ", " << row;
+      }
+      // The thorough pass takes the coarse one's cells and searches again
+      // only where they pass.
+      EXPECT_EQ(OverallLayerOutcome(base, plan, column, row, coarse[i], OverallSearch::kThorough),
+                thorough[i]);
+      ++seen[static_cast<int>(thorough[i])];
+    }
+  }
+  EXPECT_GT(seen[static_cast<int>(CaseOutcome::kPasses)], 0);
+  EXPECT_GT(seen[static_cast<int>(CaseOutcome::kOverallStability)], 0);
+
+  // A cell that fails something else keeps that outcome, unsearched; the
+  // report's map has no such layer.
+  EXPECT_FALSE(NeedsOverallStability(plan, CaseOutcome::kSliding));
+  EXPECT_EQ(OverallLayerOutcome(base, plan, 0, 0, CaseOutcome::kSliding, OverallSearch::kCoarse),
+            CaseOutcome::kSliding);
+  MapPlan report = plan;
+  report.method = CheckMethod::kReport;
+  EXPECT_FALSE(NeedsOverallStability(report, CaseOutcome::kPasses));
+  EXPECT_EQ(ComputeDesignMapWithOverall(base, report, OverallSearch::kThorough),
+            ComputeDesignMap(base, report));
 }
 
 TEST(Ranges, WhatTheExplorerRefuses) {

@@ -31,6 +31,7 @@
 #include "core/design_explorer.h"
 #include "core/format_number.h"
 #include "core/number_field.h"
+#include "core/overall_stability.h"
 #include "core/quoted_text.h"
 #include "core/section_sketch.h"
 #include "core/solve.h"
@@ -57,6 +58,7 @@ using namespace wallcheck::test;
 
 Q_DECLARE_METATYPE(wallcheck::core::CheckMethod)
 Q_DECLARE_METATYPE(wallcheck::core::DesignCase)
+Q_DECLARE_METATYPE(wallcheck::core::OverallSearch)
 
 namespace {
 
@@ -103,6 +105,23 @@ CaseOutcome StandardOutcome(const DesignCase& designCase) {
                           s.seismic->liftedOk)
              ? CaseOutcome::kSeismic
              : CaseOutcome::kPasses;
+}
+
+// Whether a standard map's cell shows what the standard check's record says,
+// `others`, or, where that passes, the overall stability's failure, which its
+// layer may have put in by now.
+bool ShownWithLayer(CaseOutcome shown, CaseOutcome others) {
+  return shown == others ||
+         (others == CaseOutcome::kPasses && shown == CaseOutcome::kOverallStability);
+}
+
+// A wall on cohesionless ground of φ 20° (core: its critical slip circle's F
+// is 1.05 < 1.2) that passes every other check of the standard.
+DesignCase WeakGround() {
+  DesignCase c;
+  c.standardCheck.foundationC = 0;
+  c.standardCheck.foundationPhi = 20;
+  return c;
 }
 
 // A wall in an earthquake of intensity 9 on ground of fak 150 kPa, on a fill
@@ -510,14 +529,15 @@ class ExplorerDialogTest : public QObject {
         const CaseOutcome expected =
             method == CheckMethod::kReport ? ReportOutcome(cell) : StandardOutcome(cell);
         ++seen[static_cast<int>(expected)];
-        QCOMPARE(
-            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)],
-            expected);
+        const CaseOutcome shown =
+            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)];
+        QVERIFY(method == CheckMethod::kReport ? shown == expected
+                                               : ShownWithLayer(shown, expected));
         const QPointF centre = view->CellRect(column, row).center();
         if (std::abs(centre.x() - marker.center().x()) < 16) {
           continue;  // under the marker's cross
         }
-        QCOMPARE(painted.pixelColor(centre.toPoint()), OutcomeColour(expected));
+        QCOMPARE(painted.pixelColor(centre.toPoint()), OutcomeColour(shown));
       }
     }
     if (method == CheckMethod::kReport) {
@@ -578,13 +598,13 @@ class ExplorerDialogTest : public QObject {
       for (int column = 3; column < 120; column += 7) {
         const CaseOutcome expected =
             StandardOutcome(MapCellCase(dialog_->designCase(), view->plan(), column, row));
-        QCOMPARE(
-            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)],
-            expected);
+        const CaseOutcome shown =
+            view->cells()[static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column)];
+        QVERIFY(ShownWithLayer(shown, expected));
         const QPointF centre = view->CellRect(column, row).center();
         const QPointF marker(view->CellRect(59, 0).center().x(), 0);
         if (std::abs(centre.x() - marker.x()) > 16) {
-          QCOMPARE(painted.pixelColor(centre.toPoint()), OutcomeColour(expected));
+          QCOMPARE(painted.pixelColor(centre.toPoint()), OutcomeColour(shown));
         }
         ++seen[static_cast<int>(expected)];
       }
@@ -601,6 +621,73 @@ class ExplorerDialogTest : public QObject {
     // The readout's verdict is the same outcome.
     QCOMPARE(dialog_->readout()->CellText(4, CheckMethod::kStandard),
              OutcomeText(StandardOutcome(dialog_->designCase())));
+  }
+
+  // A standard map shows the other checks at once, then its overall-stability
+  // layer: a coarse pass and a thorough one over the cells that pass the
+  // rest, each as the core's search says. Here μ passes sliding only in the
+  // last few columns (Ks = 5.94·μ ≥ 1.3 from μ = 0.219), and the ground's φ
+  // takes the slip circle's F across 1.2 (at about 25.5°).
+  void standardMapGainsTheOverallStabilityLayer() {
+    Open(WeakGround());
+    MapPage* page = dialog_->mapPage();
+    page->SelectMethod(CheckMethod::kStandard);
+    QVERIFY(page->SelectFields("mu", "foundationPhi"));
+    TypeInto(page->findChild<QLineEdit*>("mapXFrom"), QStringLiteral("0.1"));
+    TypeInto(page->findChild<QLineEdit*>("mapXTo"), QStringLiteral("0.222"));
+    TypeInto(page->findChild<QLineEdit*>("mapYFrom"), QStringLiteral("15"));
+    TypeInto(page->findChild<QLineEdit*>("mapYTo"), QStringLiteral("35"));
+    std::vector<CaseOutcome> first;
+    const QObject receiver;
+    connect(page, &MapPage::mapReady, &receiver, [&] { first = page->view()->cells(); });
+    QSignalSpy passes(page, &MapPage::overallPassDone);
+    dialog_->tabs()->setCurrentIndex(1);
+    QTRY_VERIFY(!first.empty());
+    const MapPlan plan = page->view()->plan();
+    QCOMPARE(plan.x.high, 0.222);
+    QCOMPARE(plan.y.low, 15.0);
+    // First the other checks alone, the layer still to come.
+    QCOMPARE(first, ComputeDesignMap(page->mapBase(), plan));
+    QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kSliding) > 12000);
+    QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kPasses) >= 120);
+
+    QTRY_VERIFY_WITH_TIMEOUT(passes.count() == 2 && !page->overallComputing(), 180000);
+    QCOMPARE(passes[0][0].value<OverallSearch>(), OverallSearch::kCoarse);
+    QCOMPARE(passes[1][0].value<OverallSearch>(), OverallSearch::kThorough);
+    const std::vector<CaseOutcome>& cells = page->view()->cells();
+    int seen[kCaseOutcomes] = {};
+    for (int row = 0; row < 120; ++row) {
+      for (int column = 0; column < 120; ++column) {
+        const std::size_t i =
+            static_cast<std::size_t>(row) * 120 + static_cast<std::size_t>(column);
+        ++seen[static_cast<int>(cells[i])];
+        if (first[i] != CaseOutcome::kPasses) {
+          QCOMPARE(cells[i], first[i]);  // the layer touches passing cells alone
+        } else if (row % 7 == 0) {
+          const DesignCase cell = MapCellCase(page->mapBase(), plan, column, row);
+          const bool holds = CheckOverallStability(cell).AllPass();
+          QCOMPARE(cells[i], holds ? CaseOutcome::kPasses : CaseOutcome::kOverallStability);
+        }
+      }
+    }
+    QVERIFY(seen[static_cast<int>(CaseOutcome::kOverallStability)] > 0);
+    QVERIFY(seen[static_cast<int>(CaseOutcome::kPasses)] > 0);
+    const std::vector<CaseOutcome>& legend = page->view()->legend();
+    QVERIFY(std::find(legend.begin(), legend.end(), CaseOutcome::kOverallStability) !=
+            legend.end());
+    QCOMPARE(OutcomeText(CaseOutcome::kOverallStability), QStringLiteral("整体稳定不满足"));
+    // Painted so: the last column's lowest row (φ 15°) fails the slip circle.
+    QCOMPARE(cells[119], CaseOutcome::kOverallStability);
+    const QImage painted = page->view()->grab().toImage();
+    QCOMPARE(painted.pixelColor(page->view()->CellRect(119, 0).center().toPoint()),
+             OutcomeColour(CaseOutcome::kOverallStability));
+    QCOMPARE(page->view()->busyText(), QString());
+
+    // A new range starts the map again, the other checks first.
+    first.clear();
+    TypeInto(page->findChild<QLineEdit*>("mapYTo"), QStringLiteral("30"));
+    QTRY_VERIFY(!first.empty());
+    QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kOverallStability) == 0);
   }
 
   // The map follows a change of any other field, and of the ranges, and the

@@ -47,6 +47,18 @@ void DesignMapView::SetMap(const core::MapPlan& plan, std::vector<core::CaseOutc
   plan_ = plan;
   cells_ = std::move(cells);
   hovered_.reset();
+  ColourCells();
+}
+
+void DesignMapView::UpdateCells(std::vector<core::CaseOutcome> cells) {
+  if (cells.size() != cells_.size() || cells_.empty()) {
+    return;
+  }
+  cells_ = std::move(cells);
+  ColourCells();
+}
+
+void DesignMapView::ColourCells() {
   image_ = QImage();
   legend_.assign(std::begin(kStaticOutcomes), std::end(kStaticOutcomes));
   if (cells_.size() == static_cast<std::size_t>(plan_.columns) * plan_.rows && !cells_.empty()) {
@@ -76,9 +88,10 @@ void DesignMapView::SetMap(const core::MapPlan& plan, std::vector<core::CaseOutc
   update();
 }
 
-void DesignMapView::SetBusy(bool busy) {
-  if (busy != busy_) {
+void DesignMapView::SetBusy(bool busy, const QString& text) {
+  if (busy != busy_ || (busy && text != busyText_)) {
     busy_ = busy;
+    busyText_ = text;
     update();
   }
 }
@@ -235,10 +248,13 @@ void DesignMapView::PaintAxes(QPainter& painter, const QRectF& plot) const {
   }
   if (busy_) {
     painter.setFont(ExplorerFont(9));
-    const QRectF badge(plot.right() - 76, plot.top() + 6, 70, 20);
+    const double width = QFontMetricsF(painter.font()).horizontalAdvance(busyText_) + 16;
+    // Below the plot, at the right end of the x axis's caption line: a layer
+    // computed for minutes covers no cell meanwhile.
+    const QRectF badge(plot.right() - width, plot.bottom() + 22, width, 20);
     painter.fillRect(badge, QColor(255, 255, 255, 220));
     painter.setPen(kAxisText);
-    painter.drawText(badge, Qt::AlignCenter, QStringLiteral("计算中…"));
+    painter.drawText(badge, Qt::AlignCenter, busyText_);
   }
 }
 

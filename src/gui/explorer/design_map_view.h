@@ -25,12 +25,17 @@ class DesignMapView : public QWidget {
 
   // A map of plan.columns × plan.rows outcomes, row by row from the low end of y.
   void SetMap(const core::MapPlan& plan, std::vector<core::CaseOutcome> cells);
+  // New outcomes for the map in view (as a later layer of it comes in): the
+  // pointer's cell and the marker stay. Ignored unless the count fits.
+  void UpdateCells(std::vector<core::CaseOutcome> cells);
   const core::MapPlan& plan() const { return plan_; }
   const std::vector<core::CaseOutcome>& cells() const { return cells_; }
   bool hasMap() const { return !cells_.empty(); }
 
-  // While a new map is being computed the old one stays, marked as busy.
-  void SetBusy(bool busy);
+  // While a new map (or a layer of it) is being computed the old one stays,
+  // marked as busy with `text`.
+  void SetBusy(bool busy, const QString& text = QStringLiteral("计算中…"));
+  QString busyText() const { return busy_ ? busyText_ : QString(); }
   // What the map area says when there is no map to show.
   void SetEmptyText(const QString& text);
   // The current pair of values; off the map it is not drawn.
@@ -78,12 +83,14 @@ class DesignMapView : public QWidget {
   void PaintAxes(QPainter& painter, const QRectF& plot) const;
   void PaintLegend(QPainter& painter, const QSizeF& size) const;
   void PaintMarker(QPainter& painter, const QRectF& plot) const;
+  void ColourCells();
 
   core::MapPlan plan_;
   std::vector<core::CaseOutcome> cells_;
   std::vector<core::CaseOutcome> legend_;
   QImage image_;
   bool busy_ = false;
+  QString busyText_;
   QString emptyText_;
   double markerX_ = 0;
   double markerY_ = 0;

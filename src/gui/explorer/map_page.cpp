@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <vector>
@@ -36,11 +37,22 @@ struct MapPage::Job {
   std::vector<core::CaseOutcome> cells;
   std::vector<int> bands;
   std::atomic<bool> cancelled{false};
+
+  // The overall-stability layer's pass under way: the rows it searches, its
+  // outcomes (each row written by one worker), a row's flag set once the row
+  // is written, and the rows already taken into `cells` (the page's thread
+  // alone reads `layer` and writes `cells` then).
+  core::OverallSearch depth = core::OverallSearch::kCoarse;
+  std::vector<int> layerRows;
+  std::vector<core::CaseOutcome> layer;
+  std::unique_ptr<std::atomic<bool>[]> rowDone;
+  std::vector<bool> rowTaken;
 };
 
 MapPage::MapPage(const core::DesignCase& workingCase, QWidget* parent)
     : QWidget(parent), case_(workingCase), requestedBase_(workingCase), shownBase_(workingCase) {
   setObjectName(QStringLiteral("mapPage"));
+  layerPool_.setThreadPriority(QThread::LowPriority);
   plan_.columns = kCells;
   plan_.rows = kCells;
   BuildControls();
@@ -49,10 +61,25 @@ MapPage::MapPage(const core::DesignCase& workingCase, QWidget* parent)
 
 MapPage::~MapPage() {
   // A band still running writes only into the job it shares; its watcher goes
-  // with this page, so nothing comes back.
-  if (job_) {
-    job_->cancelled = true;
+  // with this page, so nothing comes back. The layer's pool waits for its
+  // rows, each of which stops at its next cell.
+  CancelJobs();
+}
+
+void MapPage::CancelJobs() {
+  for (std::shared_ptr<Job>* job : {&job_, &layerJob_}) {
+    if (*job) {
+      (*job)->cancelled = true;
+      job->reset();
+    }
   }
+}
+
+std::optional<core::OverallSearch> MapPage::overallPass() const {
+  if (!layerJob_) {
+    return std::nullopt;
+  }
+  return layerJob_->depth;
 }
 
 void MapPage::BuildControls() {
@@ -226,10 +253,7 @@ void MapPage::showEvent(QShowEvent* event) {
 
 void MapPage::RequestMap() {
   if (plan_.xField == plan_.yField) {
-    if (job_) {
-      job_->cancelled = true;
-      job_.reset();
-    }
+    CancelJobs();
     view_->SetBusy(false);
     view_->SetEmptyText(QStringLiteral("横轴与纵轴须是两个不同的参数。"));
     view_->SetMap(plan_, {});
@@ -245,9 +269,7 @@ void MapPage::RequestMap() {
 }
 
 void MapPage::StartJob(const core::MapPlan& plan) {
-  if (job_) {
-    job_->cancelled = true;
-  }
+  CancelJobs();
   auto job = std::make_shared<Job>();
   job->base = case_;
   job->plan = plan;
@@ -282,9 +304,97 @@ void MapPage::FinishJob(const std::shared_ptr<Job>& job) {
   job_.reset();
   view_->SetBusy(false);
   shownBase_ = job->base;
-  view_->SetMap(job->plan, std::move(job->cells));
+  view_->SetMap(job->plan, job->cells);
   view_->SetMarker(job->plan.xField->get(case_), job->plan.yField->get(case_));
   emit mapReady();
+  if (job_ || layerJob_) {
+    return;  // a slot of mapReady asked for another map
+  }
+  StartLayerPass(job, core::OverallSearch::kCoarse);
+}
+
+// The rows holding a cell that awaits the overall stability, searched side
+// by side, each cell checking for a newer map first; a row comes into view
+// as soon as it is done.
+void MapPage::StartLayerPass(const std::shared_ptr<Job>& job, core::OverallSearch depth) {
+  const core::MapPlan& plan = job->plan;
+  job->depth = depth;
+  job->layerRows.clear();
+  for (int row = 0; row < plan.rows; ++row) {
+    const auto first = job->cells.begin() + static_cast<std::ptrdiff_t>(row) * plan.columns;
+    if (std::any_of(first, first + plan.columns, [&plan](core::CaseOutcome cell) {
+          return core::NeedsOverallStability(plan, cell);
+        })) {
+      job->layerRows.push_back(row);
+    }
+  }
+  if (job->layerRows.empty()) {
+    return;  // nothing awaits it (the report's method, or no cell passes)
+  }
+  layerJob_ = job;
+  job->layer = job->cells;
+  job->rowDone = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(plan.rows));
+  job->rowTaken.assign(static_cast<std::size_t>(plan.rows), false);
+  view_->SetBusy(true, depth == core::OverallSearch::kCoarse ? QStringLiteral("整体稳定初算中…")
+                                                             : QStringLiteral("整体稳定细算中…"));
+
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::progressValueChanged, this,
+          [this, job] { MergeLayerRows(job); });
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, job] {
+    watcher->deleteLater();
+    FinishLayerPass(job);
+  });
+  watcher->setFuture(QtConcurrent::map(&layerPool_, job->layerRows, [job](int row) {
+    const core::MapPlan& plan = job->plan;
+    const auto columns = static_cast<std::size_t>(plan.columns);
+    for (int column = 0; column < plan.columns; ++column) {
+      if (job->cancelled) {
+        return;
+      }
+      core::CaseOutcome& cell =
+          job->layer[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)];
+      cell = core::OverallLayerOutcome(job->base, plan, column, row, cell, job->depth);
+    }
+    job->rowDone[static_cast<std::size_t>(row)].store(true, std::memory_order_release);
+  }));
+}
+
+void MapPage::MergeLayerRows(const std::shared_ptr<Job>& job) {
+  if (job != layerJob_) {
+    return;
+  }
+  const auto columns = static_cast<std::size_t>(job->plan.columns);
+  bool taken = false;
+  for (const int row : job->layerRows) {
+    const auto r = static_cast<std::size_t>(row);
+    if (job->rowTaken[r] || !job->rowDone[r].load(std::memory_order_acquire)) {
+      continue;
+    }
+    std::copy_n(job->layer.begin() + static_cast<std::ptrdiff_t>(r * columns), columns,
+                job->cells.begin() + static_cast<std::ptrdiff_t>(r * columns));
+    job->rowTaken[r] = true;
+    taken = true;
+  }
+  if (taken) {
+    view_->UpdateCells(job->cells);
+  }
+}
+
+// After the coarse pass the thorough one, over the cells the coarse one
+// passed.
+void MapPage::FinishLayerPass(const std::shared_ptr<Job>& job) {
+  if (job != layerJob_) {
+    return;  // cancelled: a newer map is on its way
+  }
+  MergeLayerRows(job);
+  const core::OverallSearch depth = job->depth;
+  layerJob_.reset();
+  view_->SetBusy(false);
+  emit overallPassDone(depth);
+  if (depth == core::OverallSearch::kCoarse && !job_ && !layerJob_) {
+    StartLayerPass(job, core::OverallSearch::kThorough);
+  }
 }
 
 // What a click on the cell would take: its two values on their steps, with
@@ -297,9 +407,23 @@ void MapPage::ShowHover(int column, int row) {
   shown.yField->ref(trial) = taken.y;
   shown.xField->ref(trial) = taken.x;
   const core::CheckFigures f = core::FiguresOf(trial, shown.method);
-  QString text = QStringLiteral("%1，%2 — %3")
+  core::CaseOutcome outcome = core::OutcomeOf(f);
+  QString pending;
+  if (core::NeedsOverallStability(shown, outcome)) {
+    // The overall stability is the layer's, of the cell's centre: a search
+    // of tens of milliseconds has no place in a hover.
+    const core::CaseOutcome cell =
+        view_->cells()[static_cast<std::size_t>(row) * static_cast<std::size_t>(shown.columns) +
+                       static_cast<std::size_t>(column)];
+    if (cell == core::CaseOutcome::kOverallStability) {
+      outcome = cell;
+    } else if (overallPass()) {
+      pending = QStringLiteral("（整体稳定计算中）");
+    }
+  }
+  QString text = QStringLiteral("%1，%2 — %3%4")
                      .arg(ValueWithUnit(*shown.xField, taken.x),
-                          ValueWithUnit(*shown.yField, taken.y), OutcomeText(core::OutcomeOf(f)));
+                          ValueWithUnit(*shown.yField, taken.y), OutcomeText(outcome), pending);
   if (f.applicable) {
     text += QStringLiteral("　(Kt %1，Ks %2，e/b %3，Pkmax %4 kPa)")
                 .arg(ReadoutTable::FigureText(f.Kt), ReadoutTable::FigureText(f.Ks),

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QThreadPool>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/design_explorer.h"
@@ -17,8 +19,14 @@ class DesignMapView;
 // 设计图: two fields over their ranges, a 120 × 120 map of which check fails
 // first under one method. The map is computed off the user-interface thread,
 // in bands of rows side by side; while it is computed the previous map stays
-// in view, and a newer request supersedes an older one. Hovering a cell shows
-// its values and figures, clicking it chooses both values.
+// in view, and a newer request supersedes an older one. A standard map then
+// gains its overall-stability layer (core::OverallLayerOutcome), row by row
+// as the rows come in: a coarse search over the cells that pass everything
+// else, then a thorough one over those the coarse one passed. It takes
+// minutes where many cells pass (the defaults' map: some 9 min of one core,
+// 5 min on two); the map stays usable meanwhile and a new request cancels
+// it. Hovering a cell shows its values
+// and figures, clicking it chooses both values.
 //
 // Like the one-parameter page it reads the dialog's working case and reports
 // each chosen pair through valuesEdited.
@@ -41,8 +49,11 @@ class MapPage : public QWidget {
   void SelectMethod(core::CheckMethod method);
 
   DesignMapView* view() const { return view_; }
-  // A computation is under way.
+  // The map's computation (without its overall-stability layer) is under way.
   bool computing() const { return job_ != nullptr; }
+  // The overall-stability layer of the map in view is under way; which pass.
+  bool overallComputing() const { return layerJob_ != nullptr; }
+  std::optional<core::OverallSearch> overallPass() const;
   // The case the shown map was computed from (its two fields aside).
   const core::DesignCase& mapBase() const { return shownBase_; }
 
@@ -51,8 +62,10 @@ class MapPage : public QWidget {
                     double y);
   // A message for the status line; empty clears it.
   void problem(const QString& message);
-  // A new map is in view.
+  // A new map is in view (a standard map's overall-stability layer follows).
   void mapReady();
+  // A pass of the overall-stability layer is done and in view.
+  void overallPassDone(core::OverallSearch depth);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -66,6 +79,10 @@ class MapPage : public QWidget {
   void RequestMap();
   void StartJob(const core::MapPlan& plan);
   void FinishJob(const std::shared_ptr<Job>& job);
+  void CancelJobs();
+  void StartLayerPass(const std::shared_ptr<Job>& job, core::OverallSearch depth);
+  void MergeLayerRows(const std::shared_ptr<Job>& job);
+  void FinishLayerPass(const std::shared_ptr<Job>& job);
   void ShowHover(int column, int row);
   void ShowHint();
   bool BaseChanged() const;
@@ -76,6 +93,10 @@ class MapPage : public QWidget {
   core::DesignCase shownBase_;      // of the map in view
   bool stale_ = true;
   std::shared_ptr<Job> job_;
+  std::shared_ptr<Job> layerJob_;  // the map in view, while its layer is computed
+  // The layer's threads: minutes of work kept off the global pool, which
+  // the map's bands and Qt's own painting share.
+  QThreadPool layerPool_;
 
   QComboBox* xBox_ = nullptr;
   QLineEdit* xFrom_ = nullptr;
