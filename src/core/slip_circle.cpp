@@ -141,8 +141,11 @@ BishopSolution Solve(const BishopTerms& t, double start = 1) {
   double lowest = 0;  // F must exceed this for every mα to be positive
   for (std::size_t i = 0; i < n; ++i) {
     if (t.sines[i] * t.tans[i] < 0) {
-      lowest =
-          std::max(lowest, t.cosines[i] > 0 ? -t.sines[i] * t.tans[i] / t.cosines[i] : kInfinity);
+      double bound = kInfinity;  // a base at 90° or steeper: no F makes mα positive
+      if (t.cosines[i] > 0) {
+        bound = -t.sines[i] * t.tans[i] / t.cosines[i];
+      }
+      lowest = std::max(lowest, bound);
     }
   }
   if (!(t.driving > 0) || !std::isfinite(lowest)) {
@@ -801,7 +804,10 @@ class CircleSearch {
     if (result.status == CircleStatus::kLowMAlpha) {
       ++flagged_;
     }
-    return result.status == CircleStatus::kValid ? result.F : kInfinity;
+    if (result.status != CircleStatus::kValid) {
+      return kInfinity;
+    }
+    return result.F;
   }
 
   // The best radius for one centre: evenly spaced radii and those through
