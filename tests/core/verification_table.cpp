@@ -23,6 +23,7 @@
 
 #include "core/calculation.h"
 #include "core/format_number.h"
+#include "core/overall_stability.h"
 #include "core/slip_circle.h"
 #include "core/standard_check.h"
 #include "core/standard_formulas.h"
@@ -407,6 +408,49 @@ std::string Document() {
       "circle Slide reports as critical.\n"
       "\n";
   text += SlopeTable();
+  text +=
+      "\n"
+      "## The wall's overall stability (整体稳定)\n"
+      "\n"
+      "The same engine on the wall's model (`core/overall_stability.h`): the wall as a\n"
+      "solid region, the fill behind it, the foundation soil everywhere else, the\n"
+      "phreatic line and the surcharge; only circles whose sliding mass holds the whole\n"
+      "wall count. GB 50007-2011 5.4.1 asks for F ≥ 1.2 (the field `Kglobal`); the\n"
+      "earthquake adds kh = 0.25·Kh (GB 50330-2013 5.2.6, αw = Cz·Kh) at each slice's\n"
+      "centroid, against `KglobalSeismic` (1.10 by default; the engineer sets it to the\n"
+      "slope class's value). No published worked example of this model exists, so the\n"
+      "figures are held against independent computations in\n"
+      "`tests/core/overall_stability_test.cpp`: the closed form of a φ = 0 circle\n"
+      "(F = c·R·L/M, M the mass's moment by integration), a column-by-column Bishop sum\n"
+      "written apart from the engine, and a brute force over centres 1 m apart with\n"
+      "radii every 0.1 m plus those through every surface vertex and wall corner.\n"
+      "\n";
+  text += WallOverallTable();
+  return text;
+}
+
+// The wall's overall stability for the defaults, static and at intensity 8,
+// with what the tests hold each figure against.
+std::string WallOverallTable() {
+  const OverallStability dry = CheckOverallStability(DesignCase{});
+  DesignCase shaken;
+  shaken.standardCheck.seismicIntensity = 8;
+  const OverallStability quake = CheckOverallStability(shaken);
+  const auto circle = [](const OverallSituation& s) {
+    return "(" + Fixed(s.xc, 3) + ", " + Fixed(s.yc, 3) + "), R " + Fixed(s.R, 3);
+  };
+  std::string text =
+      "| Case | Quantity | Held against | Ours |\n"
+      "|---|---|---|---|\n"
+      "| Toe wall, φ = 0, c 20 kPa, γ 20, circle (1.2, 8), R 9 | F on the circle | the closed "
+      "form c·R·L/M, within 0.1 % | (test) |\n"
+      "| Toe wall: dry, water at four levels, a surcharge, kh 0.05 with water | F on the circle "
+      "| a column-by-column Bishop sum, within 0.1 % | (test) |\n";
+  text += "| The defaults, static | minimum F, on " + circle(dry.staticSituation) +
+          " | a brute-force search, within 0.5 % | " + Fixed(dry.staticSituation.F, 3) + " |\n";
+  text += "| The defaults, intensity 8 (kh " + Fixed(quake.seismic->kh, 3) + ") | minimum F, on " +
+          circle(*quake.seismic) + " | a brute-force search, within 0.5 % | " +
+          Fixed(quake.seismic->F, 3) + " |\n";
   return text;
 }
 

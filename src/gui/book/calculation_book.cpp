@@ -481,7 +481,7 @@ void AddCover(BookLayout& layout, const core::ProjectInfo& project, const BookTi
 void AddConclusion(BookLayout& layout, const core::Conclusion& conclusion) {
   layout.Heading(QStringLiteral("一、结论"));
   // Situation, check, value, requirement, verdict, clause.
-  constexpr double kEdges[] = {0, 0.10, 0.27, 0.44, 0.67, 0.74, 1};
+  constexpr double kEdges[] = {0, 0.10, 0.26, 0.43, 0.66, 0.74, 1};
   const auto row = [&](std::initializer_list<QString> texts, bool header, QColor verdict) {
     std::vector<Cell> cells;
     std::size_t i = 0;
