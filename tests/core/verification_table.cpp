@@ -273,6 +273,31 @@ std::string DefaultsTable() {
   return text;
 }
 
+// The wall's overall stability for the defaults, static and at intensity 8,
+// with what the tests hold each figure against.
+std::string WallOverallTable() {
+  const OverallStability dry = CheckOverallStability(DesignCase{});
+  DesignCase shaken;
+  shaken.standardCheck.seismicIntensity = 8;
+  const OverallStability quake = CheckOverallStability(shaken);
+  const auto circle = [](const OverallSituation& s) {
+    return "(" + Fixed(s.xc, 3) + ", " + Fixed(s.yc, 3) + "), R " + Fixed(s.R, 3);
+  };
+  std::string text =
+      "| Case | Quantity | Held against | Ours |\n"
+      "|---|---|---|---|\n"
+      "| Toe wall, φ = 0, c 20 kPa, γ 20, circle (1.2, 8), R 9 | F on the circle | the closed "
+      "form c·R·L/M, within 0.1 % | (test) |\n"
+      "| Toe wall: dry, water at four levels, a surcharge, kh 0.05 with water | F on the circle "
+      "| a column-by-column Bishop sum, within 0.1 % | (test) |\n";
+  text += "| The defaults, static | minimum F, on " + circle(dry.staticSituation) +
+          " | a brute-force search, within 0.5 % | " + Fixed(dry.staticSituation.F, 3) + " |\n";
+  text += "| The defaults, intensity 8 (kh " + Fixed(quake.seismic->kh, 3) + ") | minimum F, on " +
+          circle(*quake.seismic) + " | a brute-force search, within 0.5 % | " +
+          Fixed(quake.seismic->F, 3) + " |\n";
+  return text;
+}
+
 // The ACADS slope benchmarks: the minimum F of our search and F on the
 // circle Slide reports, beside the referee's answer and Slide's simplified
 // Bishop value.
@@ -426,31 +451,6 @@ std::string Document() {
       "radii every 0.1 m plus those through every surface vertex and wall corner.\n"
       "\n";
   text += WallOverallTable();
-  return text;
-}
-
-// The wall's overall stability for the defaults, static and at intensity 8,
-// with what the tests hold each figure against.
-std::string WallOverallTable() {
-  const OverallStability dry = CheckOverallStability(DesignCase{});
-  DesignCase shaken;
-  shaken.standardCheck.seismicIntensity = 8;
-  const OverallStability quake = CheckOverallStability(shaken);
-  const auto circle = [](const OverallSituation& s) {
-    return "(" + Fixed(s.xc, 3) + ", " + Fixed(s.yc, 3) + "), R " + Fixed(s.R, 3);
-  };
-  std::string text =
-      "| Case | Quantity | Held against | Ours |\n"
-      "|---|---|---|---|\n"
-      "| Toe wall, φ = 0, c 20 kPa, γ 20, circle (1.2, 8), R 9 | F on the circle | the closed "
-      "form c·R·L/M, within 0.1 % | (test) |\n"
-      "| Toe wall: dry, water at four levels, a surcharge, kh 0.05 with water | F on the circle "
-      "| a column-by-column Bishop sum, within 0.1 % | (test) |\n";
-  text += "| The defaults, static | minimum F, on " + circle(dry.staticSituation) +
-          " | a brute-force search, within 0.5 % | " + Fixed(dry.staticSituation.F, 3) + " |\n";
-  text += "| The defaults, intensity 8 (kh " + Fixed(quake.seismic->kh, 3) + ") | minimum F, on " +
-          circle(*quake.seismic) + " | a brute-force search, within 0.5 % | " +
-          Fixed(quake.seismic->F, 3) + " |\n";
   return text;
 }
 
