@@ -1024,9 +1024,14 @@ TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
                            " of 10000 lines are not cases; the first is line " +
                            std::to_string(firstBad) + "\n");
 
-  // Every 125th line with the standard check: the same answer and the core's
-  // check.
+  // Every 125th line (every 500th under the sanitizers or unoptimised, where
+  // a line's slip-circle search takes a second) with the standard check: the
+  // same answer and the core's check.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+  constexpr std::size_t kSampleStep = 500;
+#else
   constexpr std::size_t kSampleStep = 125;
+#endif
   std::string sampleBytes;
   for (std::size_t i = 0; i < input.size(); i += kSampleStep) {
     sampleBytes += input[i] + "\n";
@@ -1055,9 +1060,10 @@ TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
     unchecked.erase("line");
     EXPECT_EQ(answer, unchecked) << context;
   }
-  EXPECT_GT(standardCases, 50u);
+  EXPECT_GT(standardCases * 8, sample.size() * 5);  // most lines are cases
 
-  // Single runs of every 250th line: the same values, or the same error.
+  // Single runs of every other sampled line: the same values, or the same
+  // error.
   for (std::size_t i = 0; i < input.size(); i += 2 * kSampleStep) {
     if (input[i].find_first_not_of(" \t\r") == std::string::npos) {
       continue;  // an empty file is not an empty line

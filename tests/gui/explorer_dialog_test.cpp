@@ -52,6 +52,14 @@
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
 
+// The slip-circle layer of a 120 × 120 map: some seconds optimised, minutes
+// under the sanitizers or unoptimised.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr int kLayerTimeoutMs = 720000;
+#else
+constexpr int kLayerTimeoutMs = 180000;
+#endif
+
 using namespace wallcheck::core;
 using namespace wallcheck::gui;
 using namespace wallcheck::test;
@@ -651,7 +659,7 @@ class ExplorerDialogTest : public QObject {
     QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kSliding) > 12000);
     QVERIFY(std::count(first.begin(), first.end(), CaseOutcome::kPasses) >= 120);
 
-    QTRY_VERIFY_WITH_TIMEOUT(passes.count() == 2 && !page->overallComputing(), 180000);
+    QTRY_VERIFY_WITH_TIMEOUT(passes.count() == 2 && !page->overallComputing(), kLayerTimeoutMs);
     QCOMPARE(passes[0][0].value<OverallSearch>(), OverallSearch::kCoarse);
     QCOMPARE(passes[1][0].value<OverallSearch>(), OverallSearch::kThorough);
     const std::vector<CaseOutcome>& cells = page->view()->cells();
