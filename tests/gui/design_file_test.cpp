@@ -499,9 +499,13 @@ class DesignFileTest : public QObject {
         seen << "question";
         box->findChild<QPushButton*>("saveChangesButton")->click();
       } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
-        seen << files->windowTitle();
+        // The dialog may put its suggested name back once it has read the
+        // folder: accept only when the name chosen stands.
         files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept, protected there
+        if (files->selectedFiles().value(0) == path) {
+          seen << files->windowTitle();
+          static_cast<QDialog*>(files)->accept();  // QFileDialog::accept, protected there
+        }
       }
     });
     answer.start(10);
