@@ -77,7 +77,9 @@ void Hatch(QPainter& painter, const PaperMap& map, QPointF from, QPointF to, QPo
 // One chain: horizontal (ticks are x, the line at device y `line`) or
 // vertical (ticks are d, the line at device x `line`). Each span's label
 // stands centred beside its span on the side away from the section, or on
-// the other side when the span is too short for it; an empty span has none.
+// the other side when the span is too short for it (of two such spans side
+// by side, the second keeps its side, so that their labels do not meet); an
+// empty span has none.
 void Chain(QPainter& painter, const PaperMap& map, const core::DimensionChain& chain,
            bool horizontal, double line, bool labelsBefore) {
   if (chain.ticks.size() < 2) {
@@ -110,11 +112,13 @@ void Chain(QPainter& painter, const PaperMap& map, const core::DimensionChain& c
   painter.setFont(LabelFont());
   const QFontMetricsF metrics(painter.font(), painter.device());
   const std::size_t spans = chain.ticks.size() - 1;
+  bool lastFlipped = false;  // the label of the span before went to the other side
   for (std::size_t i = 0; i < spans && i < chain.labels.size(); ++i) {
     const QPointF a = at(i);
     const QPointF b = at(i + 1);
     const double span = horizontal ? std::abs(b.x() - a.x()) : std::abs(b.y() - a.y());
     if (span <= 0) {
+      lastFlipped = false;
       continue;
     }
     const QString text = QString::fromStdString(chain.labels[i]);
@@ -124,6 +128,7 @@ void Chain(QPainter& painter, const PaperMap& map, const core::DimensionChain& c
     // left end, and its baseline across the chain.
     double along = -width / 2;
     double across = labelsBefore ? -metrics.descent() - gap : metrics.ascent() + gap;
+    bool flipped = false;
     if (width + map.Mm(1) > span) {
       // Too long for its span: beyond the chain's end where the span is the
       // first or the last, else on the other side of the line.
@@ -132,10 +137,12 @@ void Chain(QPainter& painter, const PaperMap& map, const core::DimensionChain& c
         const bool beyondStart = i == 0 && spans > 1;
         const double half = span / 2 + map.Mm(kTickMm) + gap;
         along = beyondStart == startBehind ? -half - width : half;
-      } else {
+      } else if (!lastFlipped) {
         across = labelsBefore ? metrics.ascent() + gap : -metrics.descent() - gap;
+        flipped = true;
       }
     }
+    lastFlipped = flipped;
     painter.save();
     painter.translate((a + b) / 2);
     if (!horizontal) {
