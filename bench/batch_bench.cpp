@@ -32,16 +32,11 @@ std::string SampleLines(int count) {
   return lines;
 }
 
-// wallcheck-cli batch as a whole, JSON Lines in and out: reading and
-// splitting the lines, reading each case, the values and verdicts, the json
-// line. The standard check is left out (--no-standard); it has a benchmark
-// of its own. Reported per line, i.e. per case.
-void BM_BatchJsonLines(benchmark::State& bench) {
-  constexpr int kLines = 10000;
-  const std::string input = SampleLines(kLines);
+// `lines` sample lines through the batch, JSON Lines in and out, per
+// iteration; reported per line.
+void RunSampleBatch(benchmark::State& bench, int lines, const BatchOptions& options) {
+  const std::string input = SampleLines(lines);
   const DesignCase base;
-  BatchOptions options;
-  options.standard = false;
   std::size_t bytes = 0;
   for (auto _ : bench) {
     std::size_t offset = 0;
@@ -55,42 +50,29 @@ void BM_BatchJsonLines(benchmark::State& bench) {
       bytes += chunk.size();
       return true;
     });
-    if (summary.lines != kLines || summary.badLines != 0) {
+    if (summary.lines != static_cast<std::size_t>(lines) || summary.badLines != 0) {
       bench.SkipWithError("the sample lines are not all cases");
     }
   }
   benchmark::DoNotOptimize(bytes);
-  bench.SetItemsProcessed(bench.iterations() * kLines);
+  bench.SetItemsProcessed(bench.iterations() * lines);
+}
+
+// wallcheck-cli batch as a whole: reading and splitting the lines, reading
+// each case, the values and verdicts, the json line. The standard check is
+// left out (--no-standard); it has a benchmark of its own.
+void BM_BatchJsonLines(benchmark::State& bench) {
+  BatchOptions options;
+  options.standard = false;
+  RunSampleBatch(bench, 10000, options);
 }
 BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
 
 // The same with the standard check, as a batch runs by default: the standard
 // object with its overall stability (a slip-circle search of tens of
-// milliseconds) on every line. Reported per line.
+// milliseconds) on every line.
 void BM_BatchJsonLinesWithStandard(benchmark::State& bench) {
-  constexpr int kLines = 20;
-  const std::string input = SampleLines(kLines);
-  const DesignCase base;
-  const BatchOptions options;
-  std::size_t bytes = 0;
-  for (auto _ : bench) {
-    std::size_t offset = 0;
-    LineReader reader([&](char* buffer, std::size_t size) -> long {
-      const std::size_t n = std::min(size, input.size() - offset);
-      std::memcpy(buffer, input.data() + offset, n);
-      offset += n;
-      return static_cast<long>(n);
-    });
-    const BatchSummary summary = RunBatch(reader, base, options, [&](std::string_view chunk) {
-      bytes += chunk.size();
-      return true;
-    });
-    if (summary.lines != kLines || summary.badLines != 0) {
-      bench.SkipWithError("the sample lines are not all cases");
-    }
-  }
-  benchmark::DoNotOptimize(bytes);
-  bench.SetItemsProcessed(bench.iterations() * kLines);
+  RunSampleBatch(bench, 20, BatchOptions{});
 }
 BENCHMARK(BM_BatchJsonLinesWithStandard)->Unit(benchmark::kMillisecond);
 

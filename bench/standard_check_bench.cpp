@@ -6,17 +6,22 @@ namespace {
 
 using namespace wallcheck::core;
 
+// The standard check of `input`, values only, per iteration.
+void CheckValues(benchmark::State& bench, DesignCase input) {
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(input);
+    StandardCheck check = CheckStandard(input);
+    benchmark::DoNotOptimize(check);
+  }
+}
+
 // The standard check of the defaults, values only, as a sweep or the solver
 // computes it per case; the defaults have cohesion, so the point of action
 // is integrated, for the whole back and again for the back above the toe
 // step, whose section the wall-body check takes with the base plane.
 void BM_StandardCheckValues(benchmark::State& bench) {
   DesignCase input;
-  for (auto _ : bench) {
-    benchmark::DoNotOptimize(input);
-    StandardCheck check = CheckStandard(input);
-    benchmark::DoNotOptimize(check);
-  }
+  CheckValues(bench, input);
 }
 BENCHMARK(BM_StandardCheckValues);
 
@@ -25,11 +30,7 @@ BENCHMARK(BM_StandardCheckValues);
 void BM_StandardCheckWithBodyValues(benchmark::State& bench) {
   DesignCase input;
   input.standardCheck.wallMaterial = static_cast<double>(bench.range(0));
-  for (auto _ : bench) {
-    benchmark::DoNotOptimize(input);
-    StandardCheck check = CheckStandard(input);
-    benchmark::DoNotOptimize(check);
-  }
+  CheckValues(bench, input);
 }
 BENCHMARK(BM_StandardCheckWithBodyValues)->ArgName("masonry")->Arg(0)->Arg(1);
 
@@ -53,11 +54,7 @@ void BM_StandardCheckSituationsValues(benchmark::State& bench) {
   input.standardCheck.waterMode = 1;
   input.standardCheck.seismicIntensity = 8;
   input.standardCheck.fak = 200;
-  for (auto _ : bench) {
-    benchmark::DoNotOptimize(input);
-    StandardCheck check = CheckStandard(input);
-    benchmark::DoNotOptimize(check);
-  }
+  CheckValues(bench, input);
 }
 BENCHMARK(BM_StandardCheckSituationsValues);
 
@@ -69,11 +66,7 @@ void BM_StandardCheckSituationsLevelFillValues(benchmark::State& bench) {
   input.standardCheck.waterMode = 1;
   input.standardCheck.seismicIntensity = 8;
   input.standardCheck.fak = 200;
-  for (auto _ : bench) {
-    benchmark::DoNotOptimize(input);
-    StandardCheck check = CheckStandard(input);
-    benchmark::DoNotOptimize(check);
-  }
+  CheckValues(bench, input);
 }
 BENCHMARK(BM_StandardCheckSituationsLevelFillValues);
 

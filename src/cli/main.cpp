@@ -92,16 +92,6 @@ int PrintAll(std::string_view bytes) {
   return 0;
 }
 
-// The overall stability's working after the standard check's, as a chapter
-// without a numeral, as the check writes the wall body's: the numbered
-// chapters keep their numbers.
-void AppendOverallStabilityChapter(const core::DesignCase& designCase, std::string& text) {
-  text += "\r\n";
-  text += core::kOverallStabilityTitle;
-  text += ":\r\n";
-  core::CheckOverallStability(designCase, &text);
-}
-
 // The report, the json or the standard check's working of one case, and the
 // sketch when asked for. Every input is checked and the output made before
 // anything is written; the sketch takes its place only once the output is
@@ -129,7 +119,7 @@ int RunCheck(const CommandLine& line) {
   } else {
     if (line.format == "standard") {
       core::CheckStandard(designCase, &output);
-      AppendOverallStabilityChapter(designCase, output);
+      core::AppendOverallStabilityChapter(designCase, output);
     } else {
       core::CalcOutcome outcome = core::RunCalculation(state);
       if (outcome.refused) {

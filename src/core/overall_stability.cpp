@@ -463,6 +463,13 @@ OverallStability CheckOverallStability(const DesignCase& designCase, std::string
   return result;
 }
 
+OverallStability AppendOverallStabilityChapter(const DesignCase& designCase, std::string& text) {
+  text += "\r\n";
+  text += kOverallStabilityTitle;
+  text += ":\r\n";
+  return CheckOverallStability(designCase, &text);
+}
+
 SectionPoint SectionDrawingPointOf(const WallSection& section, Point point) {
   const double Hs = section.H1 + section.H2 + section.H3 + section.H4 + section.H5;
   return {point.x * 1000, Hs - point.y * 1000};

@@ -122,6 +122,12 @@ enum class OverallSearch { kThorough, kCoarse };
 OverallStability CheckOverallStability(const DesignCase& designCase, std::string* text = nullptr,
                                        OverallSearch depth = OverallSearch::kThorough);
 
+// The check with its working appended to `text` as the chapter that follows
+// the standard check's working: a blank line, kOverallStabilityTitle and ":"
+// without a numeral (the numbered chapters keep their numbers), then the
+// working.
+OverallStability AppendOverallStabilityChapter(const DesignCase& designCase, std::string& text);
+
 // A point of the model (m, y up from the heel) in the section drawing's
 // coordinates (core/section_drawing.h: mm, d down from the top of the wall):
 // x·1000, (Hs − y)·1000. A length (the radius) is only multiplied by 1000.

@@ -817,8 +817,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
     std::string text;
     const StandardCheck check = CheckStandard(designCase, &text);
     // The overall stability's working follows as a chapter of its own.
-    text += "\r\n" + std::string(kOverallStabilityTitle) + ":\r\n";
-    const OverallStability overall = CheckOverallStability(designCase, &text);
+    const OverallStability overall = AppendOverallStabilityChapter(designCase, text);
 
     const CliRun json = RunCli(args);
     ASSERT_EQ(json.status, 0) << json.err;
@@ -1424,7 +1423,7 @@ TEST_F(CliTest, SlopeFindsTheCriticalCircleOfTheBenchmark) {
   EXPECT_NEAR(result.at("exit").at(0).get<double>(), 30, 0.05);
   EXPECT_NEAR(result.at("exit").at(1).get<double>(), 25, 0.05);
 
-  const CliRun text = RunCli({"slope", "--model", "-"}, {.in = model});
+  const CliRun text = RunCli({"slope", "--model", "-"}, Input(model));
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_TRUE(text.out.starts_with("F = " + core::ValueText(F) + " (simplified Bishop)\n"))
       << text.out;
@@ -1445,7 +1444,7 @@ TEST_F(CliTest, SlopeFindsTheCriticalCircleOfTheBenchmark) {
       {{"slope", "--model", Path("none.json").string()}, "", "--model: cannot open"},
   };
   for (const Refused& r : refused) {
-    const CliRun run = RunCli(r.args, {.in = r.in});
+    const CliRun run = RunCli(r.args, Input(r.in));
     EXPECT_EQ(run.status, 2) << r.message;
     EXPECT_EQ(run.out, "") << r.message;
     EXPECT_TRUE(OnePrintableLine(run.err)) << run.err;

@@ -46,9 +46,7 @@ QString ShownWorking(const DesignCase& designCase) {
   std::string working;
   CheckStandard(designCase, &working);
   if (CheckStandard(designCase).applicable) {
-    std::string overall;
-    CheckOverallStability(designCase, &overall);
-    working += "\r\n" + std::string(kOverallStabilityTitle) + "\r\n" + overall;
+    AppendOverallStabilityChapter(designCase, working);
   }
   QString text = Text(working);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -321,9 +321,11 @@ void StandardCheckDialog::Refresh() {
 
   std::string working;
   const core::StandardCheck standard = core::CheckStandard(state_.designCase(), &working);
-  std::string overallWorking;
+  // The overall stability's chapter follows the working where the check
+  // applies; where it does not, the verdict line still counts its result.
   const core::OverallStability overall =
-      core::CheckOverallStability(state_.designCase(), &overallWorking);
+      standard.applicable ? core::AppendOverallStabilityChapter(state_.designCase(), working)
+                          : core::CheckOverallStability(state_.designCase());
   const bool pass = standard.AllPass() && overall.AllPass();
   verdict_->setText(QStringLiteral("规范复核结论: ") + (!standard.applicable
                                                             ? QStringLiteral("不适用")
@@ -355,12 +357,6 @@ void StandardCheckDialog::Refresh() {
     }
   }
 
-  if (standard.applicable) {
-    working += "\r\n";
-    working += core::kOverallStabilityTitle;
-    working += "\r\n";
-    working += overallWorking;
-  }
   QString text = ToQString(working);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   // The working keeps its place when the same case is shown again.
