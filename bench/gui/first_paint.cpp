@@ -1,7 +1,7 @@
 // The desktop program as `wallcheck [FILE]` starts it, ended at its first
 // drawing: with a design file, the first paint of the sketch panel after the
 // file's section was drawn into it; without one, the window's first paint.
-// scripts/startup_bench.sh holds it against bare_qt_dialog.
+// scripts/desktop_startup_bench.sh holds it against bare_qt_dialog.
 //   wallcheck_first_paint [CASE.json]
 
 #include <QEvent>

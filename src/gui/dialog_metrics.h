@@ -5,6 +5,7 @@
 // one definition without linking to another.
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPoint>
 #include <QRect>
@@ -18,11 +19,25 @@ namespace wallcheck::gui {
 // "宋体" and "黑体" are named after the Simplified Chinese faces installed with
 // fonts-noto-cjk. Naming the SC face outright matters: Qt's own fallback for
 // Han characters follows the locale and picks Japanese glyph forms under a C
-// or English locale. The Windows faces come second for builds where Noto is
-// missing.
+// or English locale. The Windows face stands in where Noto is missing.
+//
+// Each font names one family, the installed one of the two. Given a list,
+// Qt asks fontconfig for the face's whole fallback chain when the font is
+// first used, one FcFontSort per face and script: a tenth of the program's
+// start-up. With one family that waits for a character the face lacks,
+// which in the Noto CJK faces the program's texts never reach.
+// The list is read once: QFontDatabase::hasFamily would run fontconfig's
+// substitution rules at each call.
+inline QString InstalledFamily(const QString& noto, const QString& windows) {
+  static const QStringList installed = QFontDatabase::families();
+  return installed.contains(noto) || !installed.contains(windows) ? noto : windows;
+}
+
 inline QFont SongtiFont(qreal pointSize = 9) {
   QFont font;
-  font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("SimSun")});
+  static const QString family =
+      InstalledFamily(QStringLiteral("Noto Serif CJK SC"), QStringLiteral("SimSun"));
+  font.setFamily(family);
   font.setStyleHint(QFont::Serif);
   font.setPointSizeF(pointSize);
   return font;
@@ -30,7 +45,9 @@ inline QFont SongtiFont(qreal pointSize = 9) {
 
 inline QFont HeitiFont(qreal pointSize = 10) {
   QFont font;
-  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimHei")});
+  static const QString family =
+      InstalledFamily(QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimHei"));
+  font.setFamily(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(pointSize);
   return font;
@@ -38,12 +55,17 @@ inline QFont HeitiFont(qreal pointSize = 10) {
 
 // The report's face: Latin letters and digits half the width of a Chinese
 // character and all of one width, as in 宋体, so that the soil block's values
-// stand under their header columns.
+// stand under their header columns. Its text is set glyph by glyph, without
+// HarfBuzz: a fixed face has nothing to shape, and the columns want each
+// glyph's own advance.
 inline QFont ReportFont(qreal pointSize = 9) {
   QFont font;
-  font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun")});
+  static const QString family =
+      InstalledFamily(QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("NSimSun"));
+  font.setFamily(family);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
+  font.setStyleStrategy(QFont::PreferNoShaping);
   font.setPointSizeF(pointSize);
   return font;
 }

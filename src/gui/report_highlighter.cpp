@@ -24,7 +24,11 @@ void ReportHighlighter::highlightBlock(const QString& text) {
       continue;
     }
     const int length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const double spacing = 2 * column - metrics.horizontalAdvance(text.mid(i, length));
+    // One character's advance needs no shaping: the QChar overload reads it
+    // from the face, where a string would go through HarfBuzz each time.
+    const double advance = length == 1 ? metrics.horizontalAdvance(text[i])
+                                       : metrics.horizontalAdvance(text.mid(i, length));
+    const double spacing = 2 * column - advance;
     if (std::abs(spacing) > 0.01) {
       QTextCharFormat padded = line;
       padded.setFontLetterSpacingType(QFont::AbsoluteSpacing);

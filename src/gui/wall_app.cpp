@@ -3,6 +3,7 @@
 #include "core/version.h"
 #include "core/wall_state.h"
 #include "gui/app_icon.h"
+#include "gui/application_style.h"
 #include "gui/command_line.h"
 #include "gui/dialog_metrics.h"
 #include "gui/files/atomic_file.h"
@@ -17,6 +18,7 @@ CWallApp::CWallApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromLatin1(kApplicationName));
   setApplicationVersion(QString::fromLatin1(core::kVersion));
   setDesktopFileName(QString::fromLatin1(kApplicationName));
+  setStyle(new ApplicationStyle);
   // Message boxes take the application font: Simplified Chinese glyphs there too.
   setFont(SongtiFont());
   setWindowIcon(ApplicationIcon());

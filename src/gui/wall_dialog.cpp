@@ -71,7 +71,11 @@ CWallDlg::CWallDlg(core::WallState& state, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       state_(state) {
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowIcon(ApplicationIcon());
+  // A window without an icon of its own shows the application's, which
+  // CWallApp has already read; reading the SVG again costs at start-up.
+  if (QGuiApplication::windowIcon().isNull()) {
+    setWindowIcon(ApplicationIcon());
+  }
   setFont(SongtiFont());
   setAcceptDrops(true);
 
