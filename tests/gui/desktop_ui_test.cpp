@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolButton>
 #include <memory>
 
 #include "core/calculation.h"
 #include "core/wall_state.h"
+#include "gui/application_style.h"
 #include "gui/message_box.h"
 #include "gui/report_highlighter.h"
 #include "gui/translations.h"
@@ -57,7 +59,11 @@ class DesktopUiTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(InstallChineseTranslations(*qApp)); }
+  // The program's own style and Chinese texts, as CWallApp sets them.
+  void initTestCase() {
+    QApplication::setStyle(new ApplicationStyle);
+    QVERIFY(InstallChineseTranslations(*qApp));
+  }
 
   void init() {
     state_ = std::make_unique<WallState>();
@@ -205,6 +211,35 @@ class DesktopUiTest : public QObject {
     ModalStep answer([&](QWidget* modal) { AnswerMessage(modal, &box); });
     Child<QAction>("calculateAction")->trigger();
     QCOMPARE(box.text, QString("计算数据不全!不能计算"));
+  }
+
+  // The application's style hands out the overflow arrow unread, and the
+  // arrow drawn at last is the platform style's own.
+  void overflowArrowIsTheStylesOwn() {
+    const auto& style = dynamic_cast<const ApplicationStyle&>(*QApplication::style());
+    for (const QStyle::StandardPixmap arrow :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+      const QIcon deferred = style.standardIcon(arrow, nullptr, nullptr);
+      const QIcon own = style.baseStyle()->standardIcon(arrow);
+      QVERIFY(!deferred.isNull());
+      QCOMPARE(deferred.availableSizes(), own.availableSizes());
+      QCOMPARE(deferred.pixmap(16, 16).toImage(), own.pixmap(16, 16).toImage());
+    }
+    // A menu bar too narrow for its menus shows the arrow.
+    QMenuBar bar;
+    for (const char* title : {"文件(&F)", "计算(&C)", "帮助(&H)", "窗口(&W)"}) {
+      bar.addMenu(QString::fromUtf8(title));
+    }
+    bar.resize(60, bar.sizeHint().height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    auto* arrow = bar.findChild<QToolButton*>();
+    QVERIFY(arrow != nullptr && arrow->isVisible());
+    QCOMPARE(arrow->icon().pixmap(16, 16).toImage(),
+             style.baseStyle()
+                 ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                 .pixmap(16, 16)
+                 .toImage());
   }
 
   void usagePageOpens() {
