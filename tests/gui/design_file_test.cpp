@@ -499,9 +499,15 @@ class DesignFileTest : public QObject {
         seen << "question";
         box->findChild<QPushButton*>("saveChangesButton")->click();
       } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
-        // The dialog may put its suggested name back once it has read the
-        // folder: accept only when the name chosen stands.
-        files->selectFile(path);
+        // The name goes into the name box itself: selectFile leaves the box
+        // alone once it has the focus, which the dialog takes when it becomes
+        // active, sooner or later after it shows. The dialog may also put its
+        // suggested name back once it has read the folder: accept only when
+        // the name chosen stands.
+        files->setDirectory(QFileInfo(path).absolutePath());
+        if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+          name->setText(QFileInfo(path).fileName());
+        }
         if (files->selectedFiles().value(0) == path) {
           seen << files->windowTitle();
           static_cast<QDialog*>(files)->accept();  // QFileDialog::accept, protected there
