@@ -55,8 +55,6 @@ class DeferredIconEngine : public QIconEngine {
 
 }  // namespace
 
-ApplicationStyle::ApplicationStyle() = default;
-
 QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                      const QWidget* widget) const {
   if (standardIcon == SP_ToolBarHorizontalExtensionButton ||

@@ -14,8 +14,6 @@ class ApplicationStyle : public QProxyStyle {
   Q_OBJECT
 
  public:
-  ApplicationStyle();
-
   QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                      const QWidget* widget) const override;
 };

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "build_speed.h"
 #include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
@@ -80,11 +81,7 @@ Io Input(std::string bytes) {
 
 // The sanitizers and an unoptimised build run the overall stability's
 // search, a thirtieth of a second optimised, in some seconds.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int kFirstChunkSeconds = 10;
-#else
-constexpr int kFirstChunkSeconds = 1;
-#endif
+constexpr int kFirstChunkSeconds = wallcheck::test::kSlowBuild ? 10 : 1;
 
 // Standard output on a full disk, and CPU time for a first chunk of work
 // (one case with its standard check) but far too little for all of a long
@@ -1026,11 +1023,7 @@ TEST_F(CliTest, BatchOfTenThousandLinesEqualsSingleRuns) {
   // Every 125th line (every 500th under the sanitizers or unoptimised, where
   // a line's slip-circle search takes a second) with the standard check: the
   // same answer and the core's check.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  constexpr std::size_t kSampleStep = 500;
-#else
-  constexpr std::size_t kSampleStep = 125;
-#endif
+  constexpr std::size_t kSampleStep = wallcheck::test::kSlowBuild ? 500 : 125;
   std::string sampleBytes;
   for (std::size_t i = 0; i < input.size(); i += kSampleStep) {
     sampleBytes += input[i] + "\n";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_speed.h"
 #include "core/format_number.h"
 #include "core/section_drawing.h"
 #include "core/standard_formulas.h"
@@ -17,11 +18,7 @@ namespace wallcheck::core {
 namespace {
 
 // The sanitizers and an unoptimised build run the brute force coarser.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kSlowBuild = true;
-#else
-constexpr bool kSlowBuild = false;
-#endif
+using test::kSlowBuild;
 
 constexpr double kRad = std::numbers::pi / 180;
 

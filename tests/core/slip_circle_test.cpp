@@ -8,15 +8,13 @@
 #include <numbers>
 #include <vector>
 
+#include "build_speed.h"
+
 namespace wallcheck::core {
 namespace {
 
 // The sanitizers and an unoptimised build run the brute force coarser.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kSlowBuild = true;
-#else
-constexpr bool kSlowBuild = false;
-#endif
+using test::kSlowBuild;
 
 // ACADS 1(a): a 2:1 slope 10 m high in one soil, no water.
 SlopeModel Acads1a() {

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <memory>
 
+#include "build_speed.h"
 #include "core/calculation.h"
 #include "core/design_explorer.h"
 #include "core/format_number.h"
@@ -54,11 +55,7 @@
 
 // The slip-circle layer of a 120 × 120 map: some seconds optimised, minutes
 // under the sanitizers or unoptimised.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int kLayerTimeoutMs = 720000;
-#else
-constexpr int kLayerTimeoutMs = 180000;
-#endif
+constexpr int kLayerTimeoutMs = wallcheck::test::kSlowBuild ? 720000 : 180000;
 
 using namespace wallcheck::core;
 using namespace wallcheck::gui;

@@ -1,6 +1,7 @@
 #include "gui/forms/number_form.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,6 +134,16 @@ void NumberForm::accept() {
   }
   working_ = read;
   QDialog::accept();
+}
+
+QHBoxLayout* NumberForm::CentredButtonRow() const {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(save_);
+  row->addSpacing(16);
+  row->addWidget(cancel_);
+  row->addStretch();
+  return row;
 }
 
 }  // namespace wallcheck::gui

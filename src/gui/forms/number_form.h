@@ -8,6 +8,7 @@
 #include "core/design_case.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -62,6 +63,8 @@ class NumberForm : public QDialog {
 
   QPushButton* saveButton() const { return save_; }
   QPushButton* cancelButton() const { return cancel_; }
+  // 保存退出 and 取消 side by side, centred under the fields.
+  QHBoxLayout* CentredButtonRow() const;
 
  private:
   // One of `edit` and `choice` is set.

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,16 +49,9 @@ CSoilDlg::CSoilDlg(const core::FillSoil& values, QWidget* parent)
   }
   grid->setColumnMinimumWidth(2, 48);
 
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->addStretch();
-  buttonRow->addWidget(saveButton());
-  buttonRow->addSpacing(16);
-  buttonRow->addWidget(cancelButton());
-  buttonRow->addStretch();
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
-  layout->addLayout(buttonRow);
+  layout->addLayout(CentredButtonRow());
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // Focus runs through the values most often changed, then the buttons, then

@@ -309,16 +309,9 @@ CStandardParamsDlg::CStandardParamsDlg(const core::StandardCheckParams& values, 
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
 
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->addStretch();
-  buttonRow->addWidget(saveButton());
-  buttonRow->addSpacing(16);
-  buttonRow->addWidget(cancelButton());
-  buttonRow->addStretch();
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
-  layout->addLayout(buttonRow);
+  layout->addLayout(CentredButtonRow());
 
   ShowValues();
   FitToScreen(boxes);
