@@ -39,6 +39,20 @@ void BM_ExplorerCurveWithStretchesAndSolve(benchmark::State& bench) {
 }
 BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
 
+// The maps below: B3 and H4 each from half to one and a half times the
+// defaults, on a square grid.
+MapPlan WallMap(CheckMethod method, int cells) {
+  MapPlan plan;
+  plan.xField = FindDesignField("B3");
+  plan.x = {750, 2250};
+  plan.columns = cells;
+  plan.yField = FindDesignField("H4");
+  plan.y = {1900, 5700};
+  plan.rows = cells;
+  plan.method = method;
+  return plan;
+}
+
 // A 120 × 120 design map on one thread (the dialog splits it into bands of
 // rows over the cores). Argument 0 the report's method, 1 the standard check,
 // 2 the standard check of the defaults in an earthquake of intensity 8 with
@@ -46,12 +60,8 @@ BENCHMARK(BM_ExplorerCurveWithStretchesAndSolve)->Unit(benchmark::kMicrosecond);
 // earthquake situation does not apply), 3 the same on a fill at 5° of φ 20°,
 // to which it applies.
 void BM_DesignMap120(benchmark::State& bench) {
-  MapPlan plan;
-  plan.xField = FindDesignField("B3");
-  plan.x = {750, 2250};
-  plan.yField = FindDesignField("H4");
-  plan.y = {1900, 5700};
-  plan.method = bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard;
+  const MapPlan plan =
+      WallMap(bench.range(0) == 0 ? CheckMethod::kReport : CheckMethod::kStandard, 120);
   DesignCase base;
   if (bench.range(0) >= 2) {
     base.standardCheck.seismicIntensity = 8;
@@ -79,12 +89,7 @@ BENCHMARK(BM_DesignMap120)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMil
 // else cost nothing, and the thorough pass searches only the cells the coarse
 // one passed.
 void BM_DesignMapOverallCell(benchmark::State& bench) {
-  MapPlan plan;
-  plan.xField = FindDesignField("B3");
-  plan.x = {750, 2250};
-  plan.yField = FindDesignField("H4");
-  plan.y = {1900, 5700};
-  plan.method = CheckMethod::kStandard;
+  const MapPlan plan = WallMap(CheckMethod::kStandard, 120);
   const DesignCase base;
   const OverallSearch depth =
       bench.range(0) == 0 ? OverallSearch::kCoarse : OverallSearch::kThorough;
@@ -102,14 +107,7 @@ BENCHMARK(BM_DesignMapOverallCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 // thread, coarse then thorough as the map runs them; 120 × 120 is 36 times
 // as many cells.
 void BM_DesignMapOverallLayer20(benchmark::State& bench) {
-  MapPlan plan;
-  plan.xField = FindDesignField("B3");
-  plan.x = {750, 2250};
-  plan.columns = 20;
-  plan.yField = FindDesignField("H4");
-  plan.y = {1900, 5700};
-  plan.rows = 20;
-  plan.method = CheckMethod::kStandard;
+  const MapPlan plan = WallMap(CheckMethod::kStandard, 20);
   const DesignCase base;
   for (auto _ : bench) {
     std::vector<CaseOutcome> cells = ComputeDesignMap(base, plan);
