@@ -6,7 +6,7 @@
 
 #include "cli/batch.h"
 #include "cli/parallel_batch.h"
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/calculation.h"
-#include "core/earth_pressure.h"
-#include "core/format_number.h"
-#include "core/input_blocks.h"
-#include "core/section_properties.h"
-#include "core/wall_state.h"
+#include "core/legacy/calculation.h"
+#include "core/legacy/earth_pressure.h"
+#include "core/legacy/input_blocks.h"
+#include "core/legacy/section_properties.h"
+#include "core/model/wall_state.h"
+#include "core/text/format_number.h"
 
 namespace {
 

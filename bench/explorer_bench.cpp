@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/design_case.h"
-#include "core/design_explorer.h"
-#include "core/solve.h"
+#include "core/explore/design_explorer.h"
+#include "core/explore/solve.h"
+#include "core/model/design_case.h"
 
 namespace {
 

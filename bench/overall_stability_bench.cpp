@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/overall_stability.h"
+#include "core/slope/overall_stability.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "core/design_case.h"
-#include "core/section_sketch.h"
+#include "core/drawing/section_sketch.h"
+#include "core/model/design_case.h"
 
 namespace {
 

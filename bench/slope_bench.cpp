@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/slip_circle.h"
+#include "core/slope/slip_circle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
 
 namespace {
 

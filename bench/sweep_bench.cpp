@@ -5,7 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/outputs.h"
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace {
 

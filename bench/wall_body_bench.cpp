@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/wall_body.h"
+#include "core/body/wall_body.h"
 
 namespace {
 

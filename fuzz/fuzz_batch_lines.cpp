@@ -18,8 +18,8 @@
 
 #include "cli/batch.h"
 #include "cli/parallel_batch.h"
-#include "core/case_file.h"
-#include "core/design_case.h"
+#include "core/files/case_file.h"
+#include "core/model/design_case.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/calculation.h"
-#include "core/design_case.h"
-#include "core/wall_state.h"
+#include "core/legacy/calculation.h"
+#include "core/model/design_case.h"
+#include "core/model/wall_state.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/case_file.h"
-#include "core/design_case.h"
-#include "core/number_field.h"
+#include "core/files/case_file.h"
+#include "core/model/design_case.h"
+#include "core/model/number_field.h"
 #include "fuzz_check.h"
 
 namespace {

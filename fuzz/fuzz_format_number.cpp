@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "core/format_number.h"
+#include "core/text/format_number.h"
 #include "fuzz_check.h"
 
 namespace {

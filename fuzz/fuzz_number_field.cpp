@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/number_field.h"
+#include "core/model/number_field.h"
 #include "fuzz_check.h"
 
 namespace {

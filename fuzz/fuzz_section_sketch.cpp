@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/design_case.h"
-#include "core/section_sketch.h"
-#include "core/wall_state.h"
+#include "core/drawing/section_sketch.h"
+#include "core/model/design_case.h"
+#include "core/model/wall_state.h"
 #include "fuzz_check.h"
 
 namespace {

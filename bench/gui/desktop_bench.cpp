@@ -11,9 +11,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "core/calculation_book.h"
-#include "core/case_file.h"
-#include "core/wall_state.h"
+#include "core/book/calculation_book.h"
+#include "core/files/case_file.h"
+#include "core/model/wall_state.h"
 #include "gui/book/calculation_book.h"
 #include "gui/wall_dialog.h"
 

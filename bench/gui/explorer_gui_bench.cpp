@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/design_map_view.h"
 #include "gui/explorer/explorer_chart.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <thread>
 
-#include "core/number_field.h"
-#include "core/quoted_text.h"
+#include "core/model/number_field.h"
+#include "core/text/quoted_text.h"
 
 namespace wallcheck::cli {
 namespace {

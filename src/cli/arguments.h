@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::cli {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "cli/outputs.h"
-#include "core/calculation.h"
-#include "core/overall_stability.h"
-#include "core/quoted_text.h"
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
+#include "core/slope/overall_stability.h"
+#include "core/text/quoted_text.h"
 
 namespace wallcheck::cli {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/case_file.h"
-#include "core/design_case.h"
+#include "core/files/case_file.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::cli {
 

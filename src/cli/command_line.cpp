@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "cli/arguments.h"
-#include "core/design_case.h"
-#include "core/number_field.h"
-#include "core/quoted_text.h"
+#include "core/model/design_case.h"
+#include "core/model/number_field.h"
+#include "core/text/quoted_text.h"
 #include "core/version.h"
 
 namespace wallcheck::cli {

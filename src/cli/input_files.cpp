@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/quoted_text.h"
+#include "core/text/quoted_text.h"
 
 namespace wallcheck::cli {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "core/case_file.h"
-#include "core/design_case.h"
-#include "core/slope_model.h"
+#include "core/files/case_file.h"
+#include "core/model/design_case.h"
+#include "core/slope/slope_model.h"
 
 namespace wallcheck::cli {
 

@@ -11,10 +11,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "core/calculation.h"
-#include "core/format_number.h"
-#include "core/number_field.h"
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
+#include "core/model/number_field.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::cli {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "core/calc_values.h"
-#include "core/design_case.h"
-#include "core/overall_stability.h"
-#include "core/slip_circle.h"
-#include "core/solve.h"
-#include "core/standard_check.h"
+#include "core/explore/solve.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calc_values.h"
+#include "core/model/design_case.h"
+#include "core/slope/overall_stability.h"
+#include "core/slope/slip_circle.h"
 
 namespace wallcheck::cli {
 

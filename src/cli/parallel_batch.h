@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/batch.h"
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::cli {
 

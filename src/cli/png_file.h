@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/section_sketch.h"
+#include "core/drawing/section_sketch.h"
 
 namespace wallcheck::cli {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/calculation_book.h"
-#include "core/case_file.h"
-#include "core/quoted_text.h"
+#include "core/book/calculation_book.h"
+#include "core/files/atomic_file.h"
+#include "core/files/case_file.h"
+#include "core/text/quoted_text.h"
 #include "core/version.h"
 #include "gui/book/calculation_book.h"
 #include "gui/qt_text.h"

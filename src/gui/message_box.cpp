@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#include "core/quoted_text.h"
+#include "core/text/quoted_text.h"
 
 namespace wallcheck::gui {
 namespace {

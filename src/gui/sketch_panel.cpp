@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "core/section_sketch.h"
+#include "core/drawing/section_sketch.h"
 
 namespace wallcheck::gui {
 

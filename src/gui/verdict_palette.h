@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "core/report_verdict.h"
+#include "core/text/report_verdict.h"
 
 namespace wallcheck::gui {
 

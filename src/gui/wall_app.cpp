@@ -2,8 +2,8 @@
 
 #include <QEventLoop>
 
+#include "core/model/wall_state.h"
 #include "core/version.h"
-#include "core/wall_state.h"
 #include "gui/app_icon.h"
 #include "gui/application_style.h"
 #include "gui/command_line.h"

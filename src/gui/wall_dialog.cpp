@@ -12,10 +12,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "core/calculation.h"
-#include "core/section_sketch.h"
+#include "core/drawing/section_sketch.h"
+#include "core/legacy/calculation.h"
+#include "core/model/wall_state.h"
 #include "core/version.h"
-#include "core/wall_state.h"
 #include "gui/about_dialog.h"
 #include "gui/app_icon.h"
 #include "gui/dialog_metrics.h"

@@ -15,10 +15,10 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "core/calculation.h"
-#include "core/calculation_book.h"
-#include "core/design_case.h"
-#include "core/wall_state.h"
+#include "core/book/calculation_book.h"
+#include "core/legacy/calculation.h"
+#include "core/model/design_case.h"
+#include "core/model/wall_state.h"
 #include "gui/book/calculation_book.h"
 #include "gui/files/atomic_file.h"
 #include "gui/files/recent_files.h"

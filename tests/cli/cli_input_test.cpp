@@ -15,9 +15,9 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/input_files.h"
-#include "core/calculation.h"
-#include "core/quoted_text.h"
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
+#include "core/text/quoted_text.h"
 
 namespace wallcheck::cli {
 using namespace wallcheck::core;

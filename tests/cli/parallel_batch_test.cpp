@@ -15,7 +15,7 @@
 
 #include "build_speed.h"
 #include "cli/batch.h"
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::cli {
 namespace {

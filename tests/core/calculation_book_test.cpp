@@ -1,13 +1,13 @@
-#include "core/calculation_book.h"
+#include "core/book/calculation_book.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "core/conclusion.h"
-#include "core/format_number.h"
-#include "core/standard_check.h"
+#include "core/book/conclusion.h"
+#include "core/gb50007/standard_check.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/calculation.h"
+#include "core/legacy/calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/earth_pressure.h"
-#include "core/wall_state.h"
+#include "core/legacy/earth_pressure.h"
+#include "core/model/wall_state.h"
 
 namespace wallcheck::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/case_file.h"
+#include "core/files/case_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

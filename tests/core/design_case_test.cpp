@@ -1,4 +1,4 @@
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "core/input_blocks.h"
-#include "core/wall_state.h"
+#include "core/legacy/input_blocks.h"
+#include "core/model/wall_state.h"
 
 namespace wallcheck::core {
 namespace {

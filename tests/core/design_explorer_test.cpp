@@ -1,4 +1,4 @@
-#include "core/design_explorer.h"
+#include "core/explore/design_explorer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "build_speed.h"
-#include "core/calculation.h"
-#include "core/overall_stability.h"
-#include "core/solve.h"
-#include "core/standard_check.h"
+#include "core/explore/solve.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
+#include "core/slope/overall_stability.h"
 
 namespace wallcheck::core {
 namespace {

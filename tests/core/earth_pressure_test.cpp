@@ -1,4 +1,4 @@
-#include "core/earth_pressure.h"
+#include "core/legacy/earth_pressure.h"
 
 #include <gtest/gtest.h>
 

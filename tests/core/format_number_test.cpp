@@ -1,4 +1,4 @@
-#include "core/format_number.h"
+#include "core/text/format_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/number_field.h"
+#include "core/model/number_field.h"
 
 #include <gtest/gtest.h>
 

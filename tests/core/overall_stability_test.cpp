@@ -1,4 +1,4 @@
-#include "core/overall_stability.h"
+#include "core/slope/overall_stability.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "build_speed.h"
-#include "core/format_number.h"
-#include "core/section_drawing.h"
-#include "core/standard_formulas.h"
+#include "core/drawing/section_drawing.h"
+#include "core/gb50007/standard_formulas.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/quoted_text.h"
+#include "core/text/quoted_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/reference_tables.h"
+#include "core/legacy/reference_tables.h"
 
 #include <gtest/gtest.h>
 

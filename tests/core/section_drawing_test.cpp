@@ -1,4 +1,4 @@
-#include "core/section_drawing.h"
+#include "core/drawing/section_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/format_number.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {

@@ -1,11 +1,11 @@
-#include "core/section_properties.h"
+#include "core/legacy/section_properties.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/section_sketch.h"
+#include "core/drawing/section_sketch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/wall_state.h"
+#include "core/model/wall_state.h"
 
 namespace wallcheck::core {
 namespace {

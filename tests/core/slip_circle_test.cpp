@@ -1,4 +1,4 @@
-#include "core/slip_circle.h"
+#include "core/slope/slip_circle.h"
 
 #include <gtest/gtest.h>
 

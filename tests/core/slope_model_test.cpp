@@ -1,4 +1,4 @@
-#include "core/slope_model.h"
+#include "core/slope/slope_model.h"
 
 #include <gtest/gtest.h>
 

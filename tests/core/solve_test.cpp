@@ -1,4 +1,4 @@
-#include "core/solve.h"
+#include "core/explore/solve.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "core/calculation.h"
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
 
 namespace wallcheck::core {
 namespace {

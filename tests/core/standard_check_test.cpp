@@ -1,4 +1,4 @@
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/format_number.h"
-#include "core/standard_formulas.h"
+#include "core/gb50007/standard_formulas.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/design_case.h"
-#include "core/format_number.h"
-#include "core/standard_check.h"
-#include "core/standard_formulas.h"
+#include "core/gb50007/standard_check.h"
+#include "core/gb50007/standard_formulas.h"
+#include "core/model/design_case.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {

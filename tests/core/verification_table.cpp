@@ -21,14 +21,14 @@
 #include <tuple>
 #include <vector>
 
-#include "core/calculation.h"
-#include "core/format_number.h"
-#include "core/overall_stability.h"
-#include "core/slip_circle.h"
-#include "core/standard_check.h"
-#include "core/standard_formulas.h"
-#include "core/wall_body.h"
-#include "core/wall_body_formulas.h"
+#include "core/body/wall_body.h"
+#include "core/body/wall_body_formulas.h"
+#include "core/gb50007/standard_check.h"
+#include "core/gb50007/standard_formulas.h"
+#include "core/legacy/calculation.h"
+#include "core/slope/overall_stability.h"
+#include "core/slope/slip_circle.h"
+#include "core/text/format_number.h"
 
 namespace {
 
@@ -358,7 +358,7 @@ std::string Document() {
       "## Published examples\n"
       "\n"
       "Each example is computed with the check's own building blocks\n"
-      "(`core/standard_formulas.h`), the same functions the check of a design case\n"
+      "(`core/gb50007/standard_formulas.h`), the same functions the check of a design case\n"
       "calls. Published values are rounded as printed: a difference below half a unit\n"
       "of their last digit is that rounding. Difference = (ours − published) / published.\n"
       "\n"
@@ -411,7 +411,7 @@ std::string Document() {
       "## Wall-body strength (墙身截面强度)\n"
       "\n"
       "Each example is computed with the building blocks of the wall-body check\n"
-      "(`core/wall_body_formulas.h`, and `core/wall_body.h` for a whole section), in\n"
+      "(`core/body/wall_body_formulas.h`, and `core/body/wall_body.h` for a whole section), in\n"
       "the same format as above. Plain concrete by GB 50010-2010 (混凝土结构设计规范)\n"
       "Appendix D: D.2.1 the eccentricity limit 0.9·y0′ and Nd ≤ φ·fcc·A′c with table\n"
       "D.2.1's φ, D.2.2 the crack check from 0.45·y0′. Stone masonry by GB 50003-2011\n"
@@ -430,7 +430,7 @@ std::string Document() {
       "\n"
       "## Slope stability: the ACADS benchmarks\n"
       "\n"
-      "The slip-circle engine (`core/slip_circle.h`, simplified Bishop) on the ACADS\n"
+      "The slip-circle engine (`core/slope/slip_circle.h`, simplified Bishop) on the ACADS\n"
       "soil slope benchmarks (Donald and Giam, 1989), as republished with their\n"
       "geometry in the Slide2 verification manual: the slope (20, 25)–(30, 25)–(50, 35)–\n"
       "(70, 35) m without water; in 1(c) soil 1 (c′ 0, φ′ 38°) lies above (30, 25)–(40, 27)–\n"
@@ -446,7 +446,7 @@ std::string Document() {
       "\n"
       "## The wall's overall stability (整体稳定)\n"
       "\n"
-      "The same engine on the wall's model (`core/overall_stability.h`): the wall as a\n"
+      "The same engine on the wall's model (`core/slope/overall_stability.h`): the wall as a\n"
       "solid region, the fill behind it, the foundation soil everywhere else, the\n"
       "phreatic line and the surcharge; only circles whose sliding mass holds the whole\n"
       "wall count. GB 50007-2011 5.4.1 asks for F ≥ 1.2 (the field `Kglobal`); the\n"

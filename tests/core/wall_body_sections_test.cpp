@@ -1,4 +1,4 @@
-#include "core/wall_body_sections.h"
+#include "core/body/wall_body_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/format_number.h"
-#include "core/standard_check.h"
+#include "core/gb50007/standard_check.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {

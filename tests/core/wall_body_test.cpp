@@ -1,4 +1,4 @@
-#include "core/wall_body.h"
+#include "core/body/wall_body.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/wall_body_formulas.h"
+#include "core/body/wall_body_formulas.h"
 
 namespace wallcheck::core {
 namespace {

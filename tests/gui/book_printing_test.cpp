@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/case_file.h"
-#include "core/wall_state.h"
+#include "core/files/case_file.h"
+#include "core/model/wall_state.h"
 #include "gui/book/calculation_book.h"
 #include "gui/book/pdf_text_map.h"
 #include "gui/dialog_metrics.h"

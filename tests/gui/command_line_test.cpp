@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/quoted_text.h"
+#include "core/text/quoted_text.h"
 #include "core/version.h"
 #include "pdf_tools.h"
 

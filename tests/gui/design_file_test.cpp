@@ -26,10 +26,10 @@
 #include <limits>
 #include <memory>
 
-#include "core/case_file.h"
-#include "core/section_sketch.h"
+#include "core/drawing/section_sketch.h"
+#include "core/files/case_file.h"
+#include "core/model/wall_state.h"
 #include "core/version.h"
-#include "core/wall_state.h"
 #include "file_size_limit.h"
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/explorer_dialog.h"

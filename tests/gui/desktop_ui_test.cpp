@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <memory>
 
-#include "core/calculation.h"
-#include "core/wall_state.h"
+#include "core/legacy/calculation.h"
+#include "core/model/wall_state.h"
 #include "gui/application_style.h"
 #include "gui/message_box.h"
 #include "gui/report_highlighter.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "core/input_blocks.h"
-#include "core/reference_tables.h"
-#include "core/wall_state.h"
+#include "core/legacy/input_blocks.h"
+#include "core/legacy/reference_tables.h"
+#include "core/model/wall_state.h"
 #include "gui/forms/param_dialog.h"
 #include "gui/forms/section_dialog.h"
 #include "gui/forms/soil_dialog.h"

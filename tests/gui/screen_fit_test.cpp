@@ -17,7 +17,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/wall_state.h"
+#include "core/model/wall_state.h"
 #include "gui/files/sketch_size_dialog.h"
 #include "gui/forms/standard_params_dialog.h"
 #include "gui/message_box.h"

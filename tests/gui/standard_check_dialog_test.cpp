@@ -18,11 +18,11 @@
 #include <cmath>
 #include <memory>
 
-#include "core/calculation.h"
-#include "core/format_number.h"
-#include "core/overall_stability.h"
-#include "core/standard_check.h"
-#include "core/wall_state.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
+#include "core/model/wall_state.h"
+#include "core/slope/overall_stability.h"
+#include "core/text/format_number.h"
 #include "gui/verdict_palette.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <memory>
 
-#include "core/design_case.h"
-#include "core/wall_state.h"
+#include "core/model/design_case.h"
+#include "core/model/wall_state.h"
 #include "gui/forms/standard_params_dialog.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <memory>
 
-#include "core/calculation.h"
-#include "core/section_sketch.h"
-#include "core/wall_state.h"
+#include "core/drawing/section_sketch.h"
+#include "core/legacy/calculation.h"
+#include "core/model/wall_state.h"
 #include "gui/sketch_panel.h"
 #include "modal_driver.h"
 

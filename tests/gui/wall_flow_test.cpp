@@ -4,8 +4,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "core/calculation.h"
-#include "core/wall_state.h"
+#include "core/legacy/calculation.h"
+#include "core/model/wall_state.h"
 #include "gui/forms/param_dialog.h"
 #include "gui/forms/section_dialog.h"
 #include "gui/forms/soil_dialog.h"

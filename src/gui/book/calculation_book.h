@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-#include "core/calculation_book.h"
+#include "core/book/calculation_book.h"
 
 class QPagedPaintDevice;
 

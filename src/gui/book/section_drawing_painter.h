@@ -3,7 +3,7 @@
 #include <QMarginsF>
 #include <QRectF>
 
-#include "core/section_drawing.h"
+#include "core/drawing/section_drawing.h"
 
 class QPainter;
 

@@ -13,7 +13,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/number_field.h"
+#include "core/model/number_field.h"
 #include "gui/explorer/explorer_chart.h"
 #include "gui/explorer/explorer_fields.h"
 #include "gui/explorer/explorer_style.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/design_explorer.h"
-#include "core/solve.h"
+#include "core/explore/design_explorer.h"
+#include "core/explore/solve.h"
 
 class QComboBox;
 class QLabel;

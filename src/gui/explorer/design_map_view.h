@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/design_explorer.h"
+#include "core/explore/design_explorer.h"
 
 namespace wallcheck::gui {
 

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/design_explorer.h"
+#include "core/explore/design_explorer.h"
 #include "gui/dialog_metrics.h"
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/design_map_view.h"

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 class QLabel;
 class QPushButton;

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "core/design_case.h"
-#include "core/format_number.h"
+#include "core/model/design_case.h"
+#include "core/text/format_number.h"
 #include "gui/qt_text.h"
 
 namespace wallcheck::gui {

@@ -9,8 +9,8 @@
 #include <QPointF>
 #include <QRectF>
 
-#include "core/design_explorer.h"
-#include "core/solve.h"
+#include "core/explore/design_explorer.h"
+#include "core/explore/solve.h"
 #include "gui/verdict_palette.h"
 
 class QPainter;

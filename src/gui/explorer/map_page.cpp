@@ -13,7 +13,7 @@
 #include <numeric>
 #include <vector>
 
-#include "core/number_field.h"
+#include "core/model/number_field.h"
 #include "gui/explorer/curve_page.h"
 #include "gui/explorer/design_map_view.h"
 #include "gui/explorer/explorer_fields.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/design_explorer.h"
+#include "core/explore/design_explorer.h"
 
 class QComboBox;
 class QLabel;

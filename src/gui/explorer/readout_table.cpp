@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/format_number.h"
+#include "core/text/format_number.h"
 #include "gui/explorer/explorer_fields.h"
 #include "gui/explorer/explorer_style.h"
 #include "gui/qt_text.h"

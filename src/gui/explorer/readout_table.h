@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/design_explorer.h"
+#include "core/explore/design_explorer.h"
 
 class QPainter;
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "core/design_explorer.h"
-#include "core/section_drawing.h"
+#include "core/drawing/section_drawing.h"
+#include "core/explore/design_explorer.h"
 #include "gui/explorer/explorer_style.h"
 
 namespace wallcheck::gui {

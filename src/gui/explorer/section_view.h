@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::gui {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "gui/qt_text.h"
 
 namespace wallcheck::gui {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/quoted_text.h"
+#include "core/text/quoted_text.h"
 #include "core/version.h"
 #include "gui/files/atomic_file.h"
 #include "gui/qt_text.h"

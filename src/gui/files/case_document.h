@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "core/case_file.h"
-#include "core/design_case.h"
+#include "core/files/case_file.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::gui {
 

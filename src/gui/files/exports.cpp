@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QStringEncoder>
 
-#include "core/section_drawing.h"
-#include "core/section_sketch.h"
+#include "core/drawing/section_drawing.h"
+#include "core/drawing/section_sketch.h"
 #include "gui/book/section_drawing_painter.h"
 #include "gui/explorer/picture_file.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 namespace wallcheck::gui {
 

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <optional>
 
-#include "core/number_field.h"
+#include "core/model/number_field.h"
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 
 class QComboBox;
 class QHBoxLayout;

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "core/project_info.h"
+#include "core/model/project_info.h"
 
 class QLineEdit;
 

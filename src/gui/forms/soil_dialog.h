@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 #include "gui/forms/number_form.h"
 
 namespace wallcheck::gui {

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/number_field.h"
+#include "core/model/number_field.h"
 #include "gui/dialog_metrics.h"
 #include "gui/qt_text.h"
 

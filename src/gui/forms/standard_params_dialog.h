@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/design_case.h"
+#include "core/model/design_case.h"
 #include "gui/forms/number_form.h"
 
 class QComboBox;

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "core/reference_tables.h"
+#include "core/legacy/reference_tables.h"
 #include "gui/dialog_metrics.h"
 #include "gui/qt_text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reference_tables.h"
+#include "core/legacy/reference_tables.h"
 
 namespace wallcheck::gui {
 

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "core/calculation.h"
-#include "core/format_number.h"
-#include "core/overall_stability.h"
-#include "core/standard_check.h"
-#include "core/wall_body_sections.h"
-#include "core/wall_state.h"
+#include "core/body/wall_body_sections.h"
+#include "core/gb50007/standard_check.h"
+#include "core/legacy/calculation.h"
+#include "core/model/wall_state.h"
+#include "core/slope/overall_stability.h"
+#include "core/text/format_number.h"
 #include "gui/dialog_metrics.h"
 #include "gui/qt_text.h"
 #include "gui/verdict_palette.h"
