@@ -26,6 +26,7 @@
 #include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
+#include "core/check/design_check.h"
 #include "core/drawing/section_sketch.h"
 #include "core/explore/solve.h"
 #include "core/files/case_file.h"
@@ -789,7 +790,10 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
   expectedKeys.emplace_back("global");
   expectedKeys.emplace_back("notes");
   EXPECT_EQ(keys, expectedKeys) << context;
-  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass() && overall.AllPass()) << context;
+  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass() && overall.applicable &&
+                                           overall.staticSituation.ok &&
+                                           (!overall.seismic || overall.seismic->ok))
+      << context;
   ExpectGlobalJson(json.at("global"), overall, context);
   EXPECT_EQ(json.at("checks").contains("bearing"), check.bearing.has_value()) << context;
   EXPECT_EQ(json.at("applicable").get<bool>(), check.applicable) << context;
@@ -805,9 +809,14 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
       EXPECT_TRUE(read.is_null()) << context << ": " << field.name;
     }
   }
-  EXPECT_EQ(json.at("checks").at("overturning").get<bool>(), check.overturningOk) << context;
-  EXPECT_EQ(json.at("checks").at("sliding").get<bool>(), check.slidingOk) << context;
-  EXPECT_EQ(json.at("checks").at("eccentricity").get<bool>(), check.eccentricityOk) << context;
+  // A check that does not apply judges nothing: its verdicts are absent.
+  if (check.applicable) {
+    EXPECT_EQ(json.at("checks").at("overturning").get<bool>(), check.overturningOk) << context;
+    EXPECT_EQ(json.at("checks").at("sliding").get<bool>(), check.slidingOk) << context;
+    EXPECT_EQ(json.at("checks").at("eccentricity").get<bool>(), check.eccentricityOk) << context;
+  } else {
+    EXPECT_TRUE(json.at("checks").empty()) << context;
+  }
   EXPECT_EQ(json.at("notes").get<std::vector<std::string>>(), check.notes) << context;
 }
 
@@ -887,7 +896,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   } else {
     EXPECT_EQ(cells[10] + cells[11] + cells[12], "");
   }
-  EXPECT_EQ(cells[13], check.AllPass() && overall.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[13], CheckDesign(last).pass ? "1" : "0");
   EXPECT_EQ(cells[14] + cells[15], "");  // no earthquake asked for
   EXPECT_EQ(cells[16], check.body ? (check.body->AllPass() ? "1" : "0") : "");
   EXPECT_EQ(cells[17], overall.applicable ? ShortestText(overall.staticSituation.F) : "");
@@ -912,7 +921,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   ASSERT_EQ(cells.size(), 18u);
   const OverallStability eightOverall = CheckOverallStability(eight);
   ASSERT_TRUE(eightOverall.applicable) << eightOverall.reason;
-  EXPECT_EQ(cells[13], eightCheck.AllPass() && eightOverall.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[13], CheckDesign(eight).pass ? "1" : "0");
   EXPECT_EQ(cells[17], ShortestText(eightOverall.staticSituation.F));
   EXPECT_EQ(number(cells[14]), eightCheck.seismic->Kt);
   EXPECT_EQ(number(cells[15]), eightCheck.seismic->Ks);
@@ -939,9 +948,8 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
     const auto& [designCase, name] = answered[i];
     std::vector<std::string> row = Cells(batchRows[i + 1]);
     row.resize(19);
-    const StandardCheck standard = CheckStandard(designCase);
     const OverallStability global = CheckOverallStability(designCase);
-    EXPECT_EQ(row[13], standard.AllPass() && global.AllPass() ? "1" : "0") << name;
+    EXPECT_EQ(row[13], CheckDesign(designCase).pass ? "1" : "0") << name;
     EXPECT_EQ(row[17], global.applicable ? ShortestText(global.staticSituation.F) : "") << name;
   }
   // Only the overall stability fails the weak foundation.

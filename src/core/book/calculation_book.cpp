@@ -1,5 +1,6 @@
 #include "core/book/calculation_book.h"
 
+#include "core/check/design_check.h"
 #include "core/legacy/calculation.h"
 #include "core/model/number_field.h"
 #include "core/model/wall_state.h"
@@ -117,9 +118,12 @@ CalculationBook BuildCalculationBook(const DesignCase& designCase) {
   book.inputs = InputTables(designCase);
   book.drawing = BuildSectionDrawing(designCase);
 
-  book.standard = CheckStandard(designCase, &book.standardText);
+  DesignCheck check = CheckDesign(designCase, {.working = true});
+  book.standard = std::move(check.standard);
+  book.standardText = std::move(check.standardText);
   book.standardTables = StandardTables(book.standard);
-  book.overall = CheckOverallStability(designCase, &book.overallText);
+  book.overall = std::move(*check.overall);
+  book.overallText = std::move(check.overallText);
   book.overallTables = OverallTables(book.overall);
   if (book.drawing && book.overall.applicable) {
     const WallSection& section = designCase.wallSection;
@@ -128,7 +132,7 @@ CalculationBook BuildCalculationBook(const DesignCase& designCase) {
       AddDrawingCircle(*book.drawing, CircleOf(section, *book.overall.seismic, true));
     }
   }
-  book.conclusion = BuildConclusion({designCase, book.standard, &book.overall});
+  book.conclusion = std::move(check.conclusion);
 
   // The report exactly as the calculate command gives it after the three
   // forms were saved with these values.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/body/wall_body_sections.h"
+#include "core/check/verdict_table.h"
 #include "core/gb50007/standard_formulas.h"
 #include "core/model/number_field.h"
 #include "core/text/format_number.h"
@@ -58,15 +59,6 @@ constexpr StandardValueField kFields[] = {
     {"fa_required", "fa",    "要求地基承载力",   "kPa",   &StandardCheck::fa_required, {"要求fa", &CalcValues::fa, 1, kPressure}},
 };
 
-constexpr StandardVerdictField kVerdicts[] = {
-    {"overturning",  "抗倾覆稳定性", "抗倾覆 Kt ≥ Ktm",     &StandardCheck::overturningOk,  &CalcValues::overturningOk},
-    {"sliding",      "抗滑移稳定性", "抗滑移 Ks ≥ Ksm",     &StandardCheck::slidingOk,      &CalcValues::slidingOk},
-    {"eccentricity", "偏心距",       "偏心距 |e| ≤ 限值·B", &StandardCheck::eccentricityOk, &CalcValues::eccentricityOk},
-};
-
-constexpr StandardPartVerdict<StandardCheck> kBearingVerdict = {
-    "bearing", "地基承载力", "pk ≤ fa, pkmax ≤ 1.2·fa", &StandardCheck::bearingOk, true};
-
 constexpr StandardPartField<StandardWater> kWaterFields[] = {
     {"tw",           "tw",  "水位距填土顶深度", "m",     &StandardWater::tw},
     {"gammaBuoyant", "γ'",  "水下填土浮重度",   "kN/m3", &StandardWater::gammaBuoyant},
@@ -111,13 +103,6 @@ constexpr StandardPartField<StandardSeismic> kSeismicFields[] = {
     {"faE_required", "faE",   "要求抗震承载力",   "kPa",   &StandardSeismic::faE_required},
 };
 
-constexpr StandardPartVerdict<StandardSeismic> kSeismicVerdicts[] = {
-    {"overturning", "抗倾覆稳定性", "抗倾覆 Kt ≥ Ktm,E",             &StandardSeismic::overturningOk},
-    {"sliding",     "抗滑移稳定性", "抗滑移 Ks ≥ Ksm,E",             &StandardSeismic::slidingOk},
-    {"lifted",      "基底零应力区", "零应力区 ≤ 15%",                &StandardSeismic::liftedOk},
-    {"bearing",     "地基承载力",   "pk ≤ faE, pkmax ≤ 1.2·faE",     &StandardSeismic::bearingOk, true},
-};
-
 constexpr StandardPartField<StandardBearing> kBearingFields[] = {
     {"fa",     "fa",  "修正后的地基承载力特征值", "kPa",   &StandardBearing::fa},
     {"faE",    "faE", "调整后的地基抗震承载力",   "kPa",   &StandardBearing::faE},
@@ -160,12 +145,6 @@ constexpr StandardPartField<WallBodyCheck> kBodyFields[] = {
     {"mu",                     "μ",       "剪压复合受力影响系数", "",     &WallBodyCheck::mu},
 };
 
-constexpr StandardBodyVerdict kBodyVerdicts[] = {
-    {"eccentricity", "偏心距",     "|e| ≤ 0.9y0′ (混凝土), |e| ≤ 0.6y (砌体)",        &WallBodyCheck::eccentricity},
-    {"compression",  "受压承载力", "Nd ≤ φ·fcc·A′c (混凝土), Nd ≤ φ·f·A (砌体)",      &WallBodyCheck::compression},
-    {"crack",        "抗裂",       "Nd ≤ φ·γ·fct·h/(6e/h − 1) (混凝土, e ≥ 0.45y0′)", &WallBodyCheck::crack},
-    {"shear",        "受剪承载力", "|Vd| ≤ (fv + α·μ·σ0)·A (砌体)",                   &WallBodyCheck::shear},
-};
 // clang-format on
 
 // The working's lines: numbers as the report prints them, "—" where a value
@@ -1132,63 +1111,72 @@ void WriteBearing(const DesignCase& d, const StandardCheck& r, const Working& x,
   }
 }
 
-// The verdicts of the static situation that fail, 、-separated.
-std::string FailingStatic(const StandardCheck& r) {
-  std::string failing;
-  for (const StandardVerdictField& verdict : kVerdicts) {
-    if (!(r.*verdict.member)) {
-      failing += failing.empty() ? "" : "、";
-      failing += verdict.label;
+// The labels of one part's verdicts in one situation, 、-separated: every
+// row of the table, or only those that fail, a wall-body verdict with its
+// section, a section that cannot be checked as a whole.
+std::string VerdictLabels(std::span<const VerdictState> states, Situation situation,
+                          std::initializer_list<VerdictPart> parts, bool failingOnly) {
+  std::string labels;
+  const std::span<const VerdictRule> rules = VerdictRules();
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const VerdictRule& rule = rules[i];
+    if (rule.situation != situation ||
+        std::find(parts.begin(), parts.end(), rule.part) == parts.end() ||
+        (failingOnly && !Fails(states[i]))) {
+      continue;
     }
+    labels += labels.empty() ? "" : "、";
+    labels += rule.section;
+    if (rule.part == VerdictPart::kApplicability) {
+      labels += "(无法验算)";
+      continue;
+    }
+    labels += rule.label;
+    labels += states[i] == VerdictState::kNotProven ? "(无法验证)" : "";
   }
-  return failing;
+  return labels;
 }
 
-// The wall-body checks that fail, each named with its section, 、-separated;
-// a section that cannot be checked as a whole.
-std::string FailingBody(const StandardBody& body) {
-  std::string failing;
-  for (const StandardBodySectionField& field : kBodySections) {
-    const StandardBodySection& section = body.*field.member;
-    if (!section.cut) {
-      continue;
-    }
-    if (!section.check.applicable) {
-      failing += failing.empty() ? "" : "、";
-      failing += field.label;
-      failing += "(无法验算)";
-      continue;
-    }
-    for (const StandardBodyVerdict& verdict : kBodyVerdicts) {
-      const BodyVerdict v = section.check.*verdict.member;
-      if (v == BodyVerdict::kFail || v == BodyVerdict::kNotProven) {
-        failing += failing.empty() ? "" : "、";
-        failing += field.label;
-        failing += verdict.label;
-        failing += v == BodyVerdict::kNotProven ? "(无法验证)" : "";
+// Whether a part's verdicts in one situation all pass (none asked passes
+// nothing).
+bool PartPasses(std::span<const VerdictState> states, Situation situation, VerdictPart part) {
+  const std::span<const VerdictRule> rules = VerdictRules();
+  bool asked = false;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (rules[i].situation == situation && rules[i].part == part) {
+      if (Fails(states[i])) {
+        return false;
       }
+      asked = asked || states[i] == VerdictState::kPass;
     }
   }
-  return failing;
+  return asked;
 }
 
 void WriteConclusion(const StandardCheck& r, const Headings& headings, WorkingLines& out) {
-  const std::string body = FailingBody(*r.body);
+  const std::vector<VerdictState> states = VerdictStates({r, nullptr});
+  constexpr Situation kStatic = Situation::kStatic;
+  const auto kStability = {VerdictPart::kStability};
+  const auto kBody = {VerdictPart::kApplicability, VerdictPart::kBody};
+  const std::string failing = VerdictLabels(states, kStatic, kStability, true);
+  const std::string body = VerdictLabels(states, kStatic, kBody, true);
+  const bool pass = AllVerdictsPass(states);
   if (!headings.bySituation()) {
-    if (r.AllPass()) {
-      out.Line("\r\n复核结论:抗倾覆稳定性、抗滑移稳定性、偏心距、墙身截面强度均满足。\r\n");
+    if (pass) {
+      out.Line("\r\n复核结论:", std::string_view(VerdictLabels(states, kStatic, kStability, false)),
+               "、墙身截面强度均满足。\r\n");
       return;
     }
-    std::string failing = FailingStatic(r);
-    failing += failing.empty() || body.empty() ? "" : "、";
-    failing += body;
-    out.Line("\r\n复核结论:", std::string_view(failing), "不满足。\r\n");
+    std::string both = failing;
+    both += failing.empty() || body.empty() ? "" : "、";
+    both += body;
+    out.Line("\r\n复核结论:", std::string_view(both), "不满足。\r\n");
     return;
   }
   out.Line("\r\n复核结论:\r\n");
-  const std::string failing = FailingStatic(r);
   if (failing.empty()) {
-    out.Line("静力工况:抗倾覆稳定性、抗滑移稳定性、偏心距均满足。\r\n");
+    out.Line("静力工况:", std::string_view(VerdictLabels(states, kStatic, kStability, false)),
+             "均满足。\r\n");
   } else {
     out.Line("静力工况:", std::string_view(failing), "不满足。\r\n");
   }
@@ -1197,31 +1185,26 @@ void WriteConclusion(const StandardCheck& r, const Headings& headings, WorkingLi
   } else {
     out.Line("墙身截面强度:", std::string_view(body), "不满足。\r\n");
   }
+  constexpr Situation kQuake = Situation::kSeismic;
   if (r.seismic) {
-    const StandardSeismic& e = *r.seismic;
-    std::string seismicFailing;
-    for (const StandardPartVerdict<StandardSeismic>& verdict : kSeismicVerdicts) {
-      if (!verdict.needsBearing && !(e.*verdict.member)) {
-        seismicFailing += seismicFailing.empty() ? "" : "、";
-        seismicFailing += verdict.label;
-      }
-    }
-    if (!e.applicable) {
+    const std::string seismicFailing = VerdictLabels(states, kQuake, kStability, true);
+    if (!r.seismic->applicable) {
       out.Line("地震工况:不适用,不满足。\r\n");
     } else if (seismicFailing.empty()) {
-      out.Line("地震工况:抗倾覆稳定性、抗滑移稳定性、基底零应力区均满足。\r\n");
+      out.Line("地震工况:", std::string_view(VerdictLabels(states, kQuake, kStability, false)),
+               "均满足。\r\n");
     } else {
       out.Line("地震工况:", std::string_view(seismicFailing), "不满足。\r\n");
     }
   }
   if (r.bearing) {
-    out.Line("地基承载力:静力工况", Verdict(r.bearingOk));
+    out.Line("地基承载力:静力工况", Verdict(PartPasses(states, kStatic, VerdictPart::kBearing)));
     if (r.seismic) {
-      out.Line(",地震工况", Verdict(r.seismic->applicable && r.seismic->bearingOk));
+      out.Line(",地震工况", Verdict(PartPasses(states, kQuake, VerdictPart::kBearing)));
     }
     out.Line("。\r\n");
   }
-  out.Line(r.AllPass() ? "各项均满足。\r\n" : "复核不满足。\r\n");
+  out.Line(pass ? "各项均满足。\r\n" : "复核不满足。\r\n");
 }
 
 void WriteDifferences(const StandardCheck& r, Headings& headings, WorkingLines& out) {
@@ -1243,13 +1226,16 @@ void WriteDifferences(const StandardCheck& r, Headings& headings, WorkingLines& 
   out.Line("7.偏心距对斜基底的中点,计入Eax的力矩;计算书对x0,不计Eax.\r\n");
   out.Line("8.基底压力pk*(1±6|e|/B),即W=B*B/6;计算书W=b/6,负的Pkmin照样打印.\r\n");
   out.Line("9.基底部分脱开时pkmin取0,pkmax=2N/(3a).\r\n");
+  // The optional differences are numbered on from the fixed nine.
   int next = 10;
-  static constexpr std::string_view kNumbers[] = {"10", "11"};
+  const auto numbered = [&out, &next](std::string_view text) {
+    out.Line(std::string_view(std::to_string(next++)), ".", text, "\r\n");
+  };
   if (r.seismic) {
-    out.Line(kNumbers[next++ - 10], ".验算地震工况(地震角法);计算书不验算.\r\n");
+    numbered("验算地震工况(地震角法);计算书不验算.");
   }
   if (r.bearing) {
-    out.Line(kNumbers[next++ - 10], ".由fak按5.2.4修正得fa并验算;计算书只给出要求的fa.\r\n");
+    numbered("由fak按5.2.4修正得fa并验算;计算书只给出要求的fa.");
   }
 }
 
@@ -1259,31 +1245,7 @@ bool StandardBodySection::Passes() const { return !cut || check.AllPass(); }
 
 bool StandardBody::AllPass() const { return base.Passes() && toeStep.Passes(); }
 
-bool StandardCheck::AllPass() const {
-  if (!(applicable && overturningOk && slidingOk && eccentricityOk)) {
-    return false;
-  }
-  if (body && !body->AllPass()) {
-    return false;
-  }
-  if (bearing && !bearingOk) {
-    return false;
-  }
-  if (seismic) {
-    const StandardSeismic& e = *seismic;
-    if (!(e.applicable && e.overturningOk && e.slidingOk && e.liftedOk)) {
-      return false;
-    }
-    if (bearing && !e.bearingOk) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::span<const StandardValueField> StandardValueFields() { return kFields; }
-
-std::span<const StandardVerdictField> StandardVerdictFields() { return kVerdicts; }
 
 std::span<const StandardPartField<StandardWater>> StandardWaterFields() { return kWaterFields; }
 
@@ -1291,21 +1253,13 @@ std::span<const StandardPartField<StandardSeismic>> StandardSeismicFields() {
   return kSeismicFields;
 }
 
-std::span<const StandardPartVerdict<StandardSeismic>> StandardSeismicVerdictFields() {
-  return kSeismicVerdicts;
-}
-
 std::span<const StandardPartField<StandardBearing>> StandardBearingFields() {
   return kBearingFields;
 }
 
-const StandardPartVerdict<StandardCheck>& StandardBearingVerdict() { return kBearingVerdict; }
-
 std::span<const StandardBodySectionField> StandardBodySections() { return kBodySections; }
 
 std::span<const StandardPartField<WallBodyCheck>> StandardBodyFields() { return kBodyFields; }
-
-std::span<const StandardBodyVerdict> StandardBodyVerdictFields() { return kBodyVerdicts; }
 
 std::vector<std::string> StandardBodyNotes(const StandardBody& body,
                                            const WallBodyMaterial& material) {
