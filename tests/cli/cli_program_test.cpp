@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "core/slope/overall_stability.h"
 #include "core/text/format_number.h"
 #include "core/text/quoted_text.h"
+#include "verdict_fixtures.h"
 
 namespace wallcheck::cli {
 using namespace wallcheck::core;
@@ -1705,6 +1707,107 @@ TEST_F(CliTest, CasePathsThatAreStreamsAreReadAsStandardInput) {
   EXPECT_EQ(null.status, 2);
   EXPECT_NE(null.err.find("--case \"/dev/null\": line 1, column 1:"), std::string::npos)
       << null.err;
+}
+
+}  // namespace
+}  // namespace wallcheck::cli
+
+namespace wallcheck::cli {
+namespace {
+
+// Where the json output holds one verdict of the table: the situation's
+// "checks", a wall-body section's "checks", the overall stability's
+// "checks" by situation; a situation or section that cannot be checked
+// says so by its "applicable".
+std::optional<bool> JsonVerdict(const nlohmann::ordered_json& standard,
+                                const core::VerdictRule& rule) {
+  const bool quake = rule.situation == core::Situation::kSeismic;
+  const nlohmann::ordered_json* part = &standard;
+  if (!standard.at("applicable").get<bool>()) {
+    // The standard check does not apply: that is its one verdict.
+    const bool whole = rule.part == core::VerdictPart::kApplicability &&
+                       rule.situation == core::Situation::kStatic && rule.section.empty();
+    return whole ? std::optional(false) : std::nullopt;
+  }
+  if (rule.part == core::VerdictPart::kOverall) {
+    const char* key = quake ? "seismic" : "static";
+    if (!standard.at("global").at("applicable").get<bool>()) {
+      return quake ? std::nullopt : std::optional(false);
+    }
+    const auto& checks = standard.at("global").at("checks");
+    return checks.contains(key) ? std::optional(checks.at(key).get<bool>()) : std::nullopt;
+  }
+  if (quake) {
+    if (!standard.contains("seismic")) {
+      return std::nullopt;
+    }
+    part = &standard.at("seismic");
+  }
+  if (!rule.section.empty()) {
+    if (!standard.contains("body")) {
+      return std::nullopt;
+    }
+    for (const core::StandardBodySectionField& section : core::StandardBodySections()) {
+      if (section.label == rule.section) {
+        part = &standard.at("body").at(std::string(section.name));
+      }
+    }
+    if (!part->contains("applicable")) {
+      return std::nullopt;  // a plane that misses the wall
+    }
+  }
+  if (rule.part == core::VerdictPart::kApplicability) {
+    return part->at("applicable").get<bool>() ? std::nullopt : std::optional(false);
+  }
+  const auto& checks = part->at("checks");
+  const std::string key(rule.name);
+  return checks.contains(key) ? std::optional(checks.at(key).get<bool>()) : std::nullopt;
+}
+
+// Every verdict a case asks for is in the json where its part's object
+// keeps it, true exactly when it passes; and the csv's std_ok and the json's
+// "ok" say whether all pass.
+TEST_F(CliTest, EveryVerdictReachesTheJsonAndTheCsv) {
+  std::string batchInput;
+  std::vector<bool> passes;
+  for (const test::VerdictFixture& fixture : test::VerdictFixtures()) {
+    std::vector<std::string> args = {"--format", "json"};
+    const std::vector<std::string> set = fixture.SetArguments();
+    args.insert(args.end(), set.begin(), set.end());
+    const CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << fixture.name << run.err;
+    const auto standard = nlohmann::ordered_json::parse(run.out).at("standard");
+    const core::DesignCheck check = core::CheckDesign(fixture.Case());
+    for (const core::VerdictRule& rule : core::VerdictRules()) {
+      const core::VerdictState state = check.StateOf(rule);
+      const std::optional<bool> said =
+          state == core::VerdictState::kNotAsked && rule.part == core::VerdictPart::kApplicability
+              ? std::nullopt
+              : JsonVerdict(standard, rule);
+      const std::string context = std::string(fixture.name) + ": " +
+                                  core::SituationName(rule.situation).data() + " " + rule.Caption();
+      if (state == core::VerdictState::kNotAsked) {
+        EXPECT_FALSE(said && rule.part != core::VerdictPart::kApplicability) << context;
+      } else {
+        ASSERT_TRUE(said.has_value()) << context;
+        EXPECT_EQ(*said, state == core::VerdictState::kPass) << context;
+      }
+    }
+    EXPECT_EQ(standard.at("ok").get<bool>(), check.pass) << fixture.name;
+    passes.push_back(check.pass);
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    for (const auto& [field, value] : fixture.settings) {
+      line[field] = value;
+    }
+    batchInput += line.dump() + "\n";
+  }
+  const CliRun batch = RunCli({"batch", "--format", "csv"}, Input(batchInput));
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const std::vector<std::string> rows = Lines(batch.out);
+  ASSERT_EQ(rows.size(), passes.size() + 1);
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    EXPECT_EQ(Cells(rows[i + 1])[13], passes[i] ? "1" : "0") << test::VerdictFixtures()[i].name;
+  }
 }
 
 }  // namespace
