@@ -249,12 +249,17 @@ void AppendBool(std::string& out, bool value) { out += value ? "true" : "false";
 // order.
 template <typename Part>
 void AppendPartMembers(std::string& out, const Part& part,
-                       std::span<const core::StandardPartField<Part>> fields) {
+                       std::span<const core::StandardPartField<Part>> fields,
+                       bool computed = true) {
   for (const core::StandardPartField<Part>& field : fields) {
     out += ",\"";
     out += field.name;
     out += "\":";
-    AppendJsonNumber(out, part.*field.member);
+    if (computed && field.AppliesTo(part)) {
+      AppendJsonNumber(out, part.*field.member);
+    } else {
+      out += "null";
+    }
   }
 }
 
@@ -305,7 +310,7 @@ void AppendSeismic(std::string& out, const core::StandardSeismic& seismic,
     out += ",\"reason\":";
     AppendJsonString(out, seismic.reason);
   }
-  AppendPartMembers(out, seismic, core::StandardSeismicFields());
+  AppendPartMembers(out, seismic, core::StandardSeismicFields(), seismic.applicable);
   out += ",\"checks\":";
   AppendVerdicts(out, check, core::Situation::kSeismic, kSituationChecks);
   out += '}';
@@ -339,7 +344,7 @@ void AppendBody(std::string& out, const core::StandardBody& body, const core::De
     }
     out += ",\"level\":";
     AppendJsonNumber(out, section.level);
-    AppendPartMembers(out, check, core::StandardBodyFields());
+    AppendPartMembers(out, check, core::StandardBodyFields(), check.applicable);
     out += ",\"checks\":";
     AppendVerdicts(out, design, core::Situation::kStatic, {core::VerdictPart::kBody}, field.label);
     out += '}';
@@ -421,7 +426,11 @@ void AppendStandardMember(std::string& out, const core::DesignCase& designCase,
   const auto fields = core::StandardValueFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     out += keys[i];
-    AppendJsonNumber(out, standard.*fields[i].member);
+    if (standard.applicable) {
+      AppendJsonNumber(out, standard.*fields[i].member);
+    } else {
+      out += "null";  // nothing was computed
+    }
   }
   out += ",\"checks\":";
   AppendVerdicts(out, check, core::Situation::kStatic, kSituationChecks);

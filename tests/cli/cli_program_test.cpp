@@ -802,10 +802,11 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
   if (!check.applicable) {
     EXPECT_EQ(json.at("reason").get<std::string>(), check.reason) << context;
   }
+  // Values that were not computed are null, never a 0 that reads as one.
   for (const StandardValueField& field : StandardValueFields()) {
     const double value = check.*field.member;
     const auto& read = json.at(std::string(field.name));
-    if (std::isfinite(value)) {
+    if (std::isfinite(value) && check.applicable) {
       EXPECT_EQ(read.get<double>(), value) << context << ": " << field.name;
     } else {
       EXPECT_TRUE(read.is_null()) << context << ": " << field.name;
@@ -1762,6 +1763,25 @@ std::optional<bool> JsonVerdict(const nlohmann::ordered_json& standard,
   const auto& checks = part->at("checks");
   const std::string key(rule.name);
   return checks.contains(key) ? std::optional(checks.at(key).get<bool>()) : std::nullopt;
+}
+
+// The json of the defaults (plain concrete, static) and of a masonry wall in
+// an earthquake with its bearing capacity, byte for byte: every key, its
+// place, every value to the bit, and null for each value that does not
+// apply. After a deliberate change, regenerate with the commands in
+// tests/data/README.md.
+TEST_F(CliTest, JsonOfTwoCasesIsTheGoldenFile) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"defaults.json", {"--format", "json"}},
+      {"masonry_quake.json",
+       {"--format", "json", "--set", "wallMaterial=1", "--set", "seismicIntensity=8", "--set",
+        "beta=0", "--set", "waterMode=1", "--set", "fak=180"}},
+  };
+  for (const auto& [file, args] : cases) {
+    const CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ReadBytes(fs::path(WALLCHECK_TEST_DATA) / file)) << file;
+  }
 }
 
 // Every verdict a case asks for is in the json where its part's object

@@ -116,6 +116,12 @@ constexpr StandardBodySectionField kBodySections[] = {
     {"toe_step", "台顶截面", &StandardBody::toeStep},
 };
 
+// The values of one material only, and those of a check made only where its
+// condition holds.
+bool ConcreteOnly(const WallBodyCheck& c) { return c.material == BodyMaterialKind::kPlainConcrete; }
+bool MasonryOnly(const WallBodyCheck& c) { return c.material == BodyMaterialKind::kStoneMasonry; }
+bool CrackChecked(const WallBodyCheck& c) { return c.crack != BodyVerdict::kNotChecked; }
+
 // The names and the order of WallBodyValueFields().
 constexpr StandardPartField<WallBodyCheck> kBodyFields[] = {
     {"h",                      "h",       "截面厚度",             "m",    &WallBodyCheck::h},
@@ -129,20 +135,20 @@ constexpr StandardPartField<WallBodyCheck> kBodyFields[] = {
     {"slenderness",            "l0/h,β",  "长细比或高厚比",       "",     &WallBodyCheck::slenderness},
     {"phi",                    "φ",       "稳定系数或影响系数",   "",     &WallBodyCheck::phi},
     {"compression_resistance", "Nu",      "受压承载力",           "kN/m", &WallBodyCheck::compressionResistance},
-    {"crack_threshold",        "0.45y0'", "抗裂验算界限",         "m",    &WallBodyCheck::crackThreshold},
-    {"crack_resistance",       "Ncr",     "抗裂承载力",           "kN/m", &WallBodyCheck::crackResistance},
-    {"shear_resistance",       "Vu",      "受剪承载力",           "kN/m", &WallBodyCheck::shearResistance},
-    {"Ac",                     "A'c",     "混凝土受压区面积",     "m2",   &WallBodyCheck::Ac},
-    {"fcc",                    "fcc",     "素混凝土抗压强度设计值", "MPa", &WallBodyCheck::fcc},
-    {"fct",                    "fct",     "素混凝土抗拉强度设计值", "MPa", &WallBodyCheck::fct},
-    {"gamma_plastic",          "γ",       "截面抵抗矩塑性影响系数", "",   &WallBodyCheck::gammaPlastic},
-    {"A",                      "A",       "砌体截面面积",         "m2",   &WallBodyCheck::A},
-    {"gamma_a",                "γa",      "砌体强度调整系数",     "",     &WallBodyCheck::gammaA},
-    {"fd",                     "f'",      "调整后的抗压强度",     "MPa",  &WallBodyCheck::fd},
-    {"fvd",                    "fv'",     "调整后的抗剪强度",     "MPa",  &WallBodyCheck::fvd},
-    {"phi0",                   "φ0",      "轴心受压稳定系数",     "",     &WallBodyCheck::phi0},
-    {"sigma0",                 "σ0",      "平均压应力",           "MPa",  &WallBodyCheck::sigma0},
-    {"mu",                     "μ",       "剪压复合受力影响系数", "",     &WallBodyCheck::mu},
+    {"crack_threshold",        "0.45y0'", "抗裂验算界限",         "m",    &WallBodyCheck::crackThreshold, ConcreteOnly},
+    {"crack_resistance",       "Ncr",     "抗裂承载力",           "kN/m", &WallBodyCheck::crackResistance, CrackChecked},
+    {"shear_resistance",       "Vu",      "受剪承载力",           "kN/m", &WallBodyCheck::shearResistance, MasonryOnly},
+    {"Ac",                     "A'c",     "混凝土受压区面积",     "m2",   &WallBodyCheck::Ac, ConcreteOnly},
+    {"fcc",                    "fcc",     "素混凝土抗压强度设计值", "MPa", &WallBodyCheck::fcc, ConcreteOnly},
+    {"fct",                    "fct",     "素混凝土抗拉强度设计值", "MPa", &WallBodyCheck::fct, ConcreteOnly},
+    {"gamma_plastic",          "γ",       "截面抵抗矩塑性影响系数", "",   &WallBodyCheck::gammaPlastic, ConcreteOnly},
+    {"A",                      "A",       "砌体截面面积",         "m2",   &WallBodyCheck::A, MasonryOnly},
+    {"gamma_a",                "γa",      "砌体强度调整系数",     "",     &WallBodyCheck::gammaA, MasonryOnly},
+    {"fd",                     "f'",      "调整后的抗压强度",     "MPa",  &WallBodyCheck::fd, MasonryOnly},
+    {"fvd",                    "fv'",     "调整后的抗剪强度",     "MPa",  &WallBodyCheck::fvd, MasonryOnly},
+    {"phi0",                   "φ0",      "轴心受压稳定系数",     "",     &WallBodyCheck::phi0, MasonryOnly},
+    {"sigma0",                 "σ0",      "平均压应力",           "MPa",  &WallBodyCheck::sigma0, MasonryOnly},
+    {"mu",                     "μ",       "剪压复合受力影响系数", "",     &WallBodyCheck::mu, MasonryOnly},
 };
 
 // clang-format on

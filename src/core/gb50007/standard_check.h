@@ -265,6 +265,12 @@ struct StandardPartField {
   std::string_view label;   // "水压力水平分力"
   std::string_view unit;    // "kN/m"; empty for a pure number
   double Part::*member;
+  // Whether the value means anything for this record (a concrete section
+  // has no masonry strength, a crack not checked no crack resistance); null:
+  // always. Where it does not, json writes null and the tables "—".
+  bool (*applies)(const Part& part) = nullptr;
+
+  bool AppliesTo(const Part& part) const { return applies == nullptr || applies(part); }
 };
 
 // The water's values, the earthquake's values and verdicts, the bearing
