@@ -153,10 +153,6 @@ constexpr StandardPartField<WallBodyCheck> kBodyFields[] = {
 
 // clang-format on
 
-// The working's lines: numbers as the report prints them, "—" where a value
-// is not finite.
-using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
-
 // What the earthquake's working shows beyond its part of the record.
 struct SeismicWorking {
   double phi = 0;        // degrees, φ − θ
@@ -197,19 +193,6 @@ struct Working {
   BodySectionLoads bodyBase;
   BodySectionLoads bodyToeStep;
 };
-
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (std::string_view piece : pieces) {
-    size += piece.size();
-  }
-  std::string text;
-  text.reserve(size);
-  for (std::string_view piece : pieces) {
-    text += piece;
-  }
-  return text;
-}
 
 // Why the case is outside the method, judged on the input alone; empty when
 // it is not.

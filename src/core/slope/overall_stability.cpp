@@ -31,16 +31,6 @@ constexpr StandardPartField<OverallSituation> kFields[] = {
 };
 // clang-format on
 
-using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
-
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (std::string_view piece : pieces) {
-    text += piece;
-  }
-  return text;
-}
-
 // The section in m, as the model takes it.
 struct WallGeometry {
   double b = 0;   // base width
