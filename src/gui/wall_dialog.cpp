@@ -131,9 +131,16 @@ void CWallDlg::BuildControls(QWidget* client) {
   reportBox_->setFont(ReportFont());
   new ReportHighlighter(reportBox_->document());
 
-  soilButton_ = MakeButton("土层资料 >>", "soilButton", du.Rect(194, 5, 66, 14), client);
-  sectionButton_ = MakeButton("截面信息 >>", "sectionButton", du.Rect(194, 23, 66, 14), client);
-  paramButton_ = MakeButton("计算参数 >>", "paramButton", du.Rect(194, 42, 66, 14), client);
+  // Each form's button by its group's title: "土层资料 >>".
+  const auto opens = [](core::FieldGroup group) {
+    return std::string(core::GroupTitle(group)) + " >>";
+  };
+  soilButton_ = MakeButton(opens(core::FieldGroup::FillSoil).c_str(), "soilButton",
+                           du.Rect(194, 5, 66, 14), client);
+  sectionButton_ = MakeButton(opens(core::FieldGroup::WallSection).c_str(), "sectionButton",
+                              du.Rect(194, 23, 66, 14), client);
+  paramButton_ = MakeButton(opens(core::FieldGroup::CalcParams).c_str(), "paramButton",
+                            du.Rect(194, 42, 66, 14), client);
 
   sketchPanel_ = new SketchPanel(client);
   sketchPanel_->setObjectName(QStringLiteral("sketchPanel"));

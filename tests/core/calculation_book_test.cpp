@@ -203,7 +203,7 @@ TEST(Conclusion, EverySituationAskedFor) {
   EXPECT_EQ(both.rows[1].value, "Ks = ∞");  // nothing slides
   EXPECT_EQ(both.rows[10].value, "Ks = 9.768");
   EXPECT_EQ(both.rows[11].value, "零应力区 = 0.000%");
-  EXPECT_EQ(both.rows[12].requirement, "pk ≤ faE = 212.670 kPa，pkmax ≤ 1.2faE = 255.203 kPa");
+  EXPECT_EQ(both.rows[12].requirement, "pk ≤ faE = 206.009 kPa，pkmax ≤ 1.2faE = 247.211 kPa");
   EXPECT_EQ(both.rows[13].requirement, "F ≥ Kglobal,E = 1.100");
   EXPECT_EQ(both.rows[13].clause, "GB 50330-2013 5.2.6");
   EXPECT_TRUE(both.pass);

@@ -289,7 +289,7 @@ TEST(StandardOutcome, EverySituationDecides) {
        CaseOutcome::kSeismic},
       {"intensity 9, slides only in the earthquake", SeismicBase(9, 0.2, 0), CaseOutcome::kSeismic},
       {"intensity 9, passes", SeismicBase(9, 0.3, 180), CaseOutcome::kPasses},
-      {"fak 87: bearing fails only against faE", SeismicBase(9, 0.3, 87), CaseOutcome::kBearing},
+      {"fak 95: bearing fails only against faE", SeismicBase(9, 0.3, 95), CaseOutcome::kBearing},
       {"fak 80: the static bearing fails", weakGround, CaseOutcome::kBearing},
       {"bearing decides before the earthquake", SeismicBase(9, 0.2, 80), CaseOutcome::kBearing},
       {"the wall body crushes, the rest holds", weakConcrete, CaseOutcome::kWallBody},
@@ -306,13 +306,13 @@ TEST(StandardOutcome, EverySituationDecides) {
     EXPECT_TRUE(report.bearingOk && report.seismicOk);
   }
   // The earthquake-only failures really pass every static check.
-  for (const DesignCase& c : {SeismicBase(9, 0.2, 0), SeismicBase(9, 0.3, 87)}) {
+  for (const DesignCase& c : {SeismicBase(9, 0.2, 0), SeismicBase(9, 0.3, 95)}) {
     const StandardCheck s = CheckStandard(c);
     EXPECT_TRUE(s.overturningOk && s.slidingOk && s.eccentricityOk);
     ASSERT_TRUE(s.seismic.has_value());
     EXPECT_TRUE(s.seismic->applicable);
   }
-  EXPECT_TRUE(CheckStandard(SeismicBase(9, 0.3, 87)).bearingOk);
+  EXPECT_TRUE(CheckStandard(SeismicBase(9, 0.3, 95)).bearingOk);
 }
 
 // A standard map across friction and the ground's capacity in an earthquake

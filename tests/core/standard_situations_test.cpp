@@ -681,7 +681,7 @@ TEST(StandardSituationsText, OneChapterPerSituationThenTheBearingCapacity) {
   EXPECT_TRUE(Contains(
       text, "Kt=(G*x0+Eaz*xf+Pwz*xw)/(Eax*zf+Pwx*zw+U*2B/3+Fi*yG)=" + FormatNumber(r.seismic->Kt)));
   EXPECT_TRUE(Contains(text, "fa=fak+ηb*γb*(b-3)+ηd*γm*(d-0.5)=" + FormatNumber(r.bearing->fa)));
-  EXPECT_TRUE(Contains(text, "(Ktm,E与Ksm,E由设计者按工程所依规范取用)"));
+  EXPECT_TRUE(Contains(text, "(Ktm,E与Ksm,E由设计者按工程所依规范取用,"));
   EXPECT_TRUE(Contains(text, "不计动水压力"));
 
   // The values do not depend on whether the text is written.
@@ -710,6 +710,42 @@ TEST(StandardSituationsText, TheDefaultsAskForNoSituationBeyondTheStaticOne) {
   CheckStandard(DesignCase{}, &text);
   EXPECT_TRUE(text.starts_with("[规范复核 GB 50007-2011]\r\n一.土压力(6.7.3,附录L):\r\n"));
   EXPECT_FALSE(Contains(text, "工况"));
+}
+
+}  // namespace
+}  // namespace wallcheck::core
+
+namespace wallcheck::core {
+namespace {
+
+// GB 50007-2011 5.2.4 below the water: γb the foundation's effective weight
+// γsat,f − γw, γm the mean over d of γ above the water and r` below it. The
+// defaults with the water 1.1 m above the heel: 0.5 m of d = H2 + H3 = 1.2 m
+// under water, γm = (18.1·0.7 + 8.584906·0.5)/1.2 = 14.135377 kN/m3,
+// fa = 150 + 1.0·14.135377·(1.2 − 0.5) = 159.894764 kPa; ηb = 0.5 adds
+// 0.5·(20 − 9.8)·(4.4 − 3) = 7.14 kPa. Water below the heel: the natural
+// weights, as before.
+TEST(StandardBearing, EffectiveWeightsBelowTheWater) {
+  DesignCase d;
+  d.standardCheck.waterMode = 1;
+  d.standardCheck.fak = 150;
+  d.fillSoil.groundwaterLevel = -4.5;
+  const StandardCheck wet = CheckStandard(d);
+  ASSERT_TRUE(wet.bearing && wet.water);
+  EXPECT_NEAR(wet.water->hw, 1.1, 1e-12);
+  EXPECT_NEAR(wet.bearing->submerged, 0.5, 1e-12);
+  EXPECT_NEAR(wet.bearing->gammaM, 14.135377, 1e-6);
+  EXPECT_NEAR(wet.bearing->gammaB, 10.2, 1e-12);
+  EXPECT_NEAR(wet.bearing->fa, 159.894764, 1e-6);
+  d.standardCheck.etaB = 0.5;
+  EXPECT_NEAR(CheckStandard(d).bearing->fa, 159.894764 + 7.14, 1e-6);
+
+  d.fillSoil.groundwaterLevel = -6;  // below the heel
+  d.standardCheck.etaB = 0;
+  const StandardCheck dry = CheckStandard(d);
+  EXPECT_EQ(dry.bearing->gammaM, 18.1);
+  EXPECT_EQ(dry.bearing->gammaB, 18);
+  EXPECT_NEAR(dry.bearing->fa, 150 + 18.1 * 0.7, 1e-9);
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ std::string Document() {
       "The situations beside the static one, through the same building blocks, in the\n"
       "same format. Water apart from the soil (水土分算, GB 50007-2011 9.3.3): the fill's\n"
       "weight as the profile's γe(y) in Appendix L, the water's thrust ½·γw·hw². The\n"
-      "earthquake by the seismic angle θ of JTJ 004-89: Appendix L for φ − θ and δ + θ\n"
+      "earthquake by the seismic angle θ of GB 50191-2012 25.2: Appendix L for φ − θ and δ + θ\n"
       "with the weight over cosθ, Mononobe–Okabe with kh = tanθ, kv = 0 for c = 0,\n"
       "q = 0. The bearing capacity by GB 50007-2011 5.2.4 and GB 50011-2010 4.2.3.\n"
       "Ea is E(h), without ψa. These sources take γw = 10 kN/m³; the check of a design\n"

@@ -9,21 +9,6 @@
 namespace wallcheck::core {
 namespace {
 
-// The group as the forms and the menus name it.
-std::string GroupTitle(FieldGroup group) {
-  switch (group) {
-    case FieldGroup::FillSoil:
-      return "土层资料";
-    case FieldGroup::WallSection:
-      return "截面信息";
-    case FieldGroup::CalcParams:
-      return "计算参数";
-    case FieldGroup::StandardCheck:
-      return "规范复核参数";
-  }
-  return std::string(GroupName(group));
-}
-
 // An input as its form shows it; a choice by its meaning.
 BookValueRow InputRow(const DesignField& field, const DesignCase& designCase) {
   const double value = field.get(designCase);

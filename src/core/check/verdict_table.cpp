@@ -8,7 +8,7 @@
 namespace wallcheck::core {
 namespace {
 
-constexpr std::string_view kSeismicClause = "JTJ 004-89 地震角法";
+constexpr std::string_view kSeismicClause = "GB 50191-2012 25.2.2";
 
 // "Kt = 3.231", "pk = 109.504 kPa".
 std::string Named(std::string_view symbol, double value, std::string_view unit = {}) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/gb50007/standard_steps.h"
@@ -9,14 +10,27 @@ namespace wallcheck::core::gb50007 {
 void EvaluateBearing(const DesignCase& d, StandardCheck& r, Working& x) {
   const StandardCheckParams& params = d.standardCheck;
   const WallSection& w = d.wallSection;
-  x.bearing = CorrectedBearingOf(params.fak, params.etaB, params.foundationGamma, x.geometry.b,
-                                 params.etaD, d.fillSoil.gamma, (w.H2 + w.H3) / 1000);
   StandardBearing& b = r.bearing.emplace();
+  const double depth = (w.H2 + w.H3) / 1000;
+  b.gammaM = d.fillSoil.gamma;
+  b.gammaB = params.foundationGamma;
+  // 5.2.4: below the water the soil counts with its effective weight. The
+  // water stands x.wetDepth above the heel; the soil over the base at the
+  // toe spans H1 … H1 + d above it.
+  if (x.wetDepth > 0) {
+    b.submerged = std::clamp(x.wetDepth - w.H1 / 1000, 0.0, depth);
+    const double buoyant = BuoyantWeight(d.fillSoil, kWaterUnitWeight);
+    if (b.submerged > 0) {
+      b.gammaM = (d.fillSoil.gamma * (depth - b.submerged) + buoyant * b.submerged) / depth;
+    }
+    b.gammaB = params.foundationGammaSat - kWaterUnitWeight;
+  }
+  x.bearing = CorrectedBearingOf(params.fak, params.etaB, b.gammaB, x.geometry.b, params.etaD,
+                                 b.gammaM, depth);
   b.fa = x.bearing.fa;
   b.faE = SeismicBearing(params.zetaA, b.fa);
   b.b = x.bearing.b;
   b.d = x.bearing.d;
-  b.gammaM = d.fillSoil.gamma;
   r.bearingOk = r.pk <= b.fa && r.pkmax <= 1.2 * b.fa;
   if (r.seismic && r.seismic->applicable) {
     StandardSeismic& e = *r.seismic;

@@ -69,7 +69,8 @@ namespace wallcheck::core {
 // toe), no water in front of the wall; the soil over the toe counts with the
 // natural γ. Kt, Ks, N and M take the water's terms (gb50007::WallActionsOf).
 //
-// Earthquake (seismicIntensity 7 … 9): the seismic angle θ of JTJ 004-89
+// Earthquake (seismicIntensity 7 … 9): the seismic angle θ of GB 50191-2012
+// table 25.2.1 and its active seismic pressure 25.2.2
 // (below the water's value when the water stands above the heel), Appendix L
 // for φ − θ and δ + θ with the weight divided by cosθ, the thrust's direction
 // still δ to the back's normal; the wall's inertia Fi = 0.25·Kh·G at G's
@@ -80,8 +81,11 @@ namespace wallcheck::core {
 // negative; asked for and not applicable, it fails the whole check.
 //
 // Bearing capacity (fak > 0): fa by 5.2.4 from fak, b clamped to 3…6 m,
-// d = H2 + H3 and γm the fill's natural γ; pk ≤ fa and pkmax ≤ 1.2·fa, and in
-// the earthquake faE = ζa·fa (GB 50011 4.2.3) in place of fa.
+// d = H2 + H3, γm the fill's natural γ and γb foundationGamma; with the
+// water above the heel (either water mode) 5.2.4 takes effective weights
+// below it: γb = foundationGammaSat − γw, and γm the mean over d of γ above
+// the water and r` below it (the water level taken level across the wall); pk ≤ fa and pkmax
+// ≤ 1.2·fa, and in the earthquake faE = ζa·fa (GB 50011 4.2.3) in place of fa.
 //
 // Wall-body strength (墙身截面强度) of the static situation, for every case
 // the check applies to: the material of the wall (wallMaterial, plain
@@ -151,11 +155,13 @@ struct StandardSeismic {
 
 // The foundation's bearing capacity (fak > 0).
 struct StandardBearing {
-  double fa = 0;      // kPa, fak corrected for width and depth (5.2.4)
-  double faE = 0;     // kPa, ζa·fa (GB 50011 4.2.3), judged in the earthquake
-  double b = 0;       // m, the base width taken, 3..6
-  double d = 0;       // m, depth of the base H2 + H3
-  double gammaM = 0;  // kN/m3, the weight above the base: the fill's natural γ
+  double fa = 0;         // kPa, fak corrected for width and depth (5.2.4)
+  double faE = 0;        // kPa, ζa·fa (GB 50011 4.2.3), judged in the earthquake
+  double b = 0;          // m, the base width taken, 3..6
+  double d = 0;          // m, depth of the base H2 + H3
+  double gammaM = 0;     // kN/m3, the mean weight above the base, effective below the water
+  double gammaB = 0;     // kN/m3, the weight below the base, effective below the water
+  double submerged = 0;  // m, the part of d below the water
 };
 
 // One section of the wall-body check.

@@ -94,6 +94,7 @@ constexpr StandardPartField<StandardBearing> kBearingFields[] = {
     {"b",      "b",   "基础宽度(取3~6m)",        "m",     &StandardBearing::b},
     {"d",      "d",   "基础埋置深度",             "m",     &StandardBearing::d},
     {"gammaM", "γm",  "基底以上土的重度",         "kN/m3", &StandardBearing::gammaM},
+    {"gammaB", "γb",  "基底以下土的重度",         "kN/m3", &StandardBearing::gammaB},
 };
 
 constexpr StandardBodySectionField kBodySections[] = {

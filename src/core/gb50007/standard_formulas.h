@@ -208,7 +208,8 @@ WaterThrust WaterThrustOf(double hw, double gammaW, double alpha, double alpha0,
 
 // --- Earthquake: the seismic angle (地震角) method -----------------------------
 
-// JTJ 004-89 (公路工程抗震设计规范) 3.1.5/3.1.6 and GB 50111: the seismic angle
+// GB 50191-2012 (构筑物抗震设计规范) table 25.2.1, the same values as the
+// withdrawn JTJ 004-89 3.1.5/3.1.6 and GB 50111 gave: the seismic angle
 // θ (degrees) above and below the water and the horizontal seismic
 // coefficient Kh of an intensity 7, 7.5, 8, 8.5 or 9 (7度 0.10g … 9度 0.40g):
 //   intensity   7    7.5   8    8.5   9
@@ -228,7 +229,7 @@ std::optional<SeismicAngle> SeismicAngleOf(double intensity);
 // with kh = tanθ, kv = 0: K_AE = Ka(φ − θ, δ + θ)/cosθ.
 double SeismicWeight(double gamma, double theta);
 
-// The wall's horizontal seismic force (JTJ 004-89, 挡土墙), kN/m:
+// The wall's horizontal seismic force (JTG B02-2013 7.2.3, 挡土墙), kN/m:
 //   Fi = Cz·Kh·G, Cz = 0.25, towards the toe at the height of G's centroid.
 inline constexpr double kSeismicCz = 0.25;
 double WallInertia(double Kh, double G);

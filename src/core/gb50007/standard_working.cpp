@@ -348,7 +348,7 @@ void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x,
   const StandardCheckParams& params = d.standardCheck;
   const StandardSeismic& e = *r.seismic;
   const SeismicWorking& sx = x.seismic;
-  headings.Chapter(out, "地震工况(地震角法,JTJ 004-89 3.1.5/3.1.6):");
+  headings.Chapter(out, "地震工况(地震角法,GB 50191-2012 25.2.1、25.2.2):");
   out.Line("设防烈度", IntensityText(params.seismicIntensity), "\r\n");
   if (!e.applicable) {
     out.Line("不适用:", std::string_view(e.reason), "\r\n");
@@ -356,14 +356,17 @@ void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x,
   }
   const bool wet = x.water.hw > 0;
   headings.Part(out, "地震角与墙身地震惯性力:");
-  out.Line("θ=", N{e.theta}, " 度(", x.wetDepth > 0 ? "水位高于墙踵,取水下值" : "水上",
-           "),Kh=", N{e.Kh}, "\r\n");
+  out.Line("θ=", N{e.theta}, " 度(GB 50191-2012表25.2.1,",
+           x.wetDepth > 0 ? "水位高于墙踵,取水下值" : "水上", "),Kh=", N{e.Kh}, "\r\n");
   out.Line("zG=(Gw*zc+V*(H1+H2+H3/2))/G=", N{sx.zG}, " m(距墙踵,zc=", N{x.geometry.zc}, " m)\r\n");
   out.Line("yG=zG-H1=", N{e.yG}, " m(G的形心距墙趾高度)\r\n");
   out.Line("Fi=Cz*Kh*G=", N{e.Cz}, "*", N{e.Kh}, "*", N{r.G}, "=", N{e.Fi},
-           " kN/m(水平,指向墙趾)\r\n");
+           " kN/m(水平,指向墙趾;JTG B02-2013 7.2.3)\r\n");
 
-  headings.Part(out, "地震土压力(附录L,φ-θ,δ+θ,重度除以cosθ):");
+  headings.Part(out, "地震土压力(GB 50191-2012 25.2.2;附录L,φ-θ,δ+θ,重度除以cosθ):");
+  if (d.fillSoil.c > 0) {
+    out.Line("(25.2.2为无粘性土的公式;c>0时按附录L作同样代换,粘聚力不随θ转动,结果略偏小)\r\n");
+  }
   out.Line("φ-θ=", N{sx.phi}, " 度,δ+θ=", N{sx.delta}, " 度\r\n");
   if (x.layered) {
     out.Line("γ/cosθ=", N{sx.fill.gamma}, " kN/m3,γ'/cosθ=", N{sx.fill.gammaBelow}, " kN/m3\r\n");
@@ -411,7 +414,9 @@ void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x,
   }
   out.Line(e.slidingOk ? "Ks>=" : "Ks<", N{params.KsmSeismic}, "(Ksm,E),抗滑移稳定性",
            Verdict(e.slidingOk), ".\r\n");
-  out.Line("(Ktm,E与Ksm,E由设计者按工程所依规范取用)\r\n");
+  out.Line(
+      "(Ktm,E与Ksm,E由设计者按工程所依规范取用,GB 50191与GB 50007未给定值;"
+      "如公路挡土墙按JTG B02-2013,水工挡土墙按SL 379-2007特殊组合)\r\n");
 
   headings.Part(out, "基底压力与零应力区(GB 50011 4.2.4):");
   out.Line(wet ? "N=Gn+Ean+Pwn-U+Fi*sinα0=" : "N=Gn+Ean+Fi*sinα0=", N{e.N}, " kN/m\r\n");
@@ -456,7 +461,22 @@ void WriteBearing(const DesignCase& d, const StandardCheck& r, const Working& x,
   out.Line("fak=", N{params.fak}, " kPa,ηb=", N{params.etaB}, ",ηd=", N{params.etaD}, "\r\n");
   out.Line("b=", N{x.geometry.b}, " m,取", N{b.b}, " m(3m≤b≤6m)\r\n");
   out.Line("d=H2+H3=", N{b.d}, " m(基底在墙前地面以下的深度)\r\n");
-  out.Line("γb=", N{params.foundationGamma}, " kN/m3(基底以下土),γm=γ=", N{b.gammaM}, " kN/m3\r\n");
+  if (x.wetDepth > 0) {
+    // 5.2.4: below the water, the effective weights.
+    out.Line("水位高于墙踵", N{x.wetDepth},
+             " m,基底以下土在水下:γb=γsat,f-γw=", N{params.foundationGammaSat}, "-",
+             N{kWaterUnitWeight}, "=", N{b.gammaB}, " kN/m3(5.2.4,水位以下取浮重度)\r\n");
+    if (b.submerged > 0) {
+      out.Line("基底以上d内水下", N{b.submerged},
+               " m取浮重度r`=", N{BuoyantWeight(d.fillSoil, kWaterUnitWeight)},
+               ",γm=(γ*(d-dw)+r`*dw)/d=", N{b.gammaM}, " kN/m3\r\n");
+    } else {
+      out.Line("基底以上土在水位以上,γm=γ=", N{b.gammaM}, " kN/m3\r\n");
+    }
+  } else {
+    out.Line("γb=", N{params.foundationGamma}, " kN/m3(基底以下土),γm=γ=", N{b.gammaM},
+             " kN/m3\r\n");
+  }
   out.Line("fa=fak+ηb*γb*(b-3)+ηd*γm*(d-0.5)=", N{b.fa}, " kPa",
            b.d < 0.5 ? "(d<0.5m,深度项取0)" : "", "\r\n");
   out.Line("静力工况:");

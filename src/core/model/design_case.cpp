@@ -10,7 +10,7 @@ namespace {
 
 // Each group of the table becomes a namespace of its own holding its rows;
 // within it, Of() reaches the group in a design case.
-#define DESIGN_GROUP(Type, member, Name)                            \
+#define DESIGN_GROUP(Type, member, Name, title)                     \
   namespace Name##Rows {                                            \
     constexpr FieldGroup kGroup = FieldGroup::Name;                 \
     inline Type& Of(DesignCase& d) { return d.member; }             \
@@ -35,7 +35,7 @@ namespace {
 #include "core/model/design_fields.def"
 
 constexpr std::span<const DesignField> kGroupRows[] = {
-#define DESIGN_GROUP(Type, member, Name) Name##Rows::kRows,
+#define DESIGN_GROUP(Type, member, Name, title) Name##Rows::kRows,
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/model/design_fields.def"
@@ -60,7 +60,7 @@ constexpr std::array<DesignField, CountFields()> kFields = [] {
 }();
 
 constexpr FieldGroup kGroups[] = {
-#define DESIGN_GROUP(Type, member, Name) FieldGroup::Name,
+#define DESIGN_GROUP(Type, member, Name, title) FieldGroup::Name,
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/model/design_fields.def"
@@ -70,9 +70,21 @@ constexpr FieldGroup kGroups[] = {
 
 std::string_view GroupName(FieldGroup group) {
   switch (group) {
-#define DESIGN_GROUP(Type, member, Name) \
-  case FieldGroup::Name:                 \
+#define DESIGN_GROUP(Type, member, Name, title) \
+  case FieldGroup::Name:                        \
     return #Name;
+#define DESIGN_FIELD(...)
+#define DESIGN_GROUP_END()
+#include "core/model/design_fields.def"
+  }
+  return {};
+}
+
+std::string_view GroupTitle(FieldGroup group) {
+  switch (group) {
+#define DESIGN_GROUP(Type, member, Name, title) \
+  case FieldGroup::Name:                        \
+    return title;
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/model/design_fields.def"

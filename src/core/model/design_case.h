@@ -80,7 +80,7 @@ inline constexpr FieldChoice kMortarAlphas[] = {
 
 // The groups of the record, each a struct of doubles at their defaults, in the
 // order and with the values of core/design_fields.def.
-#define DESIGN_GROUP(Type, member, Name) struct Type {
+#define DESIGN_GROUP(Type, member, Name, title) struct Type {
 #define DESIGN_FIELD(name, value, ...) double name = value;
 #define DESIGN_GROUP_END() \
   }                        \
@@ -90,7 +90,7 @@ inline constexpr FieldChoice kMortarAlphas[] = {
 // The input values of one design case, starting at the built-in defaults,
 // and the calculation book's cover that its design file carries with them.
 struct DesignCase {
-#define DESIGN_GROUP(Type, member, Name) Type member{};
+#define DESIGN_GROUP(Type, member, Name, title) Type member{};
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/model/design_fields.def"
@@ -100,7 +100,7 @@ struct DesignCase {
 // A group by its name in design files: FieldGroup::StandardCheck holds the
 // struct StandardCheckParams.
 enum class FieldGroup : std::uint8_t {
-#define DESIGN_GROUP(Type, member, Name) Name,
+#define DESIGN_GROUP(Type, member, Name, title) Name,
 #define DESIGN_FIELD(...)
 #define DESIGN_GROUP_END()
 #include "core/model/design_fields.def"
@@ -108,6 +108,10 @@ enum class FieldGroup : std::uint8_t {
 
 // The group's name in design files and messages: "FillSoil".
 std::string_view GroupName(FieldGroup group);
+
+// The group's Chinese title, as its form, its button and the book name it:
+// "土层资料".
+std::string_view GroupTitle(FieldGroup group);
 
 // Every group, in record order.
 std::span<const FieldGroup> FieldGroups();

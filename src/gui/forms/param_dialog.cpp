@@ -10,6 +10,7 @@
 
 #include "gui/dialog_metrics.h"
 #include "gui/forms/table_dialog.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck::gui {
 namespace {
@@ -45,7 +46,7 @@ void PlaceRow(QGroupBox* box, const QString& label, QLineEdit* edit, QWidget* be
 
 CParamDlg::CParamDlg(const core::CalcParams& values, TableSelector& tableSelector, QWidget* parent)
     : NumberForm(core::DesignCase{.calcParams = values}, parent), tableSelector_(tableSelector) {
-  setWindowTitle(QStringLiteral("计算参数"));
+  setWindowTitle(ToQString(core::GroupTitle(core::FieldGroup::CalcParams)));
   setFont(HeitiFont());
 
   auto* layout = new QVBoxLayout(this);

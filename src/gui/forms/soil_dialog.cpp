@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "gui/dialog_metrics.h"
+#include "gui/qt_text.h"
 
 namespace wallcheck::gui {
 
 CSoilDlg::CSoilDlg(const core::FillSoil& values, QWidget* parent)
     : NumberForm(core::DesignCase{.fillSoil = values}, parent) {
-  setWindowTitle(QStringLiteral("土层资料"));
+  setWindowTitle(ToQString(core::GroupTitle(core::FieldGroup::FillSoil)));
   setFont(HeitiFont());
 
   struct Row {

@@ -325,7 +325,7 @@ void AddHeading(QGridLayout* grid, const QString& text) {
 CStandardParamsDlg::CStandardParamsDlg(const core::StandardCheckParams& values, QWidget* parent)
     : NumberForm(core::DesignCase{.standardCheck = values}, parent) {
   setObjectName(QStringLiteral("standardParamsDialog"));
-  setWindowTitle(QStringLiteral("规范复核参数"));
+  setWindowTitle(ToQString(core::GroupTitle(core::FieldGroup::StandardCheck)));
   setFont(HeitiFont());
 
   QWidget* boxes = BuildBoxes();
@@ -413,7 +413,7 @@ void CStandardParamsDlg::BuildSeismicBox(QGridLayout* grid) {
   PlaceRow(grid, FieldCaption("KsmSeismic"), AddNumberEdit("KsmSeismic", box), {});
   PlaceRow(grid, FieldCaption("KtmSeismic"), AddNumberEdit("KtmSeismic", box), {});
   AddNoteRow(grid,
-             QStringLiteral("地震工况按地震角法 (JTJ 004-89)。Ksm,E、Ktm,E 由工程师按本工程"
+             QStringLiteral("地震工况按地震角法 (GB 50191-2012 25.2)。Ksm,E、Ktm,E 由工程师按本工程"
                             "所遵循的规范取值。"),
              "seismicFactorsNote");
 }
