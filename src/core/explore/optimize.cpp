@@ -424,7 +424,14 @@ class LatticeSearch {
     ForEachIndex(work.size(), options_.threads, [&](std::size_t i) {
       DesignCase designCase = base_;
       Place(work[i].index, designCase);
+      const bool warm = work[i].circles.staticCircle.has_value();
       work[i].failing = JudgeDesign(designCase, depth, work[i].circles);
+      if (depth == CheckDepth::kWithOverall && warm && work[i].failing == 0) {
+        // A design is taken only as the check of it alone judges it, its
+        // searches from scratch: the verdict the report and the desktop give.
+        work[i].circles = {};
+        work[i].failing = JudgeDesign(designCase, depth, work[i].circles);
+      }
     });
     for (Work& w : work) {
       PointRecord& record = records_[w.index];

@@ -45,6 +45,16 @@
 //            the area is a straight line along any one field, so its least
 //            over a box of the lattice is at a corner.)
 //
+// Every point is judged first by the standard check (microseconds), and by
+// the overall stability (a slip-circle search, about half a millisecond from
+// a neighbour's circles) only where that passes, its searches starting from
+// the circles of the nearest point searched before; a point found to pass so
+// is searched again from scratch, so that a design is taken only where the
+// check of it alone, as the report and the desktop make it, passes.
+// Judgements are kept by lattice point, so no point is judged twice. The
+// result does not depend on the number of threads: points are judged in
+// batches fixed by the search, each point's searches starting from circles
+// chosen before its batch.
 namespace wallcheck::core {
 
 // One field the search varies and its values: from + i·step while they do not
