@@ -140,7 +140,9 @@ CheckMask StandardFailures(const StandardCheck& check) {
       const int first = at.body + static_cast<int>(s) * at.bodyStride;
       judge(section.check.applicable, first);
       for (std::size_t v = 0; section.check.applicable && v < bodyVerdicts.size(); ++v) {
-        judge(section.check.*bodyVerdicts[v].member != BodyVerdict::kFail,
+        // Without a verdict (no φ for the slenderness) a section does not pass.
+        const BodyVerdict verdict = section.check.*bodyVerdicts[v].member;
+        judge(verdict == BodyVerdict::kPass || verdict == BodyVerdict::kNotChecked,
               first + 1 + static_cast<int>(v));
       }
     }
@@ -317,7 +319,7 @@ class LatticeSearch {
     for (const std::vector<double>& values : values_) {
       result.latticePoints *= static_cast<double>(values.size());
     }
-    if (result.latticePoints <= static_cast<double>(kMaxWholePoints)) {
+    if (fields_ <= 2 || result.latticePoints <= static_cast<double>(options_.wholePoints)) {
       SearchWhole();
     } else {
       SearchLocally();
@@ -564,7 +566,7 @@ class LatticeSearch {
   // optimum.
   void SearchWhole() {
     const std::optional<std::vector<Candidate>> all =
-        PointsBelow(std::numeric_limits<double>::infinity(), kMaxWholePoints);
+        PointsBelow(std::numeric_limits<double>::infinity(), std::numeric_limits<std::size_t>::max());
     StartPhase(OptimizePhase::kWhole, static_cast<long long>(all->size()));
     proved_ = FirstPassing(*all).complete;
   }
@@ -574,7 +576,8 @@ class LatticeSearch {
   // none does the best found is.
   void Prove() {
     const double bound = records_.at(*best_).area;
-    std::optional<std::vector<Candidate>> below = PointsBelow(bound, kMaxWholePoints);
+    std::optional<std::vector<Candidate>> below =
+        PointsBelow(bound, static_cast<std::size_t>(std::max(0LL, options_.wholePoints)));
     if (!below) {
       return;
     }
@@ -824,6 +827,8 @@ class LatticeSearch {
       }
     }
     Judge(around, CheckDepth::kWithOverall);
+    progress_.done = static_cast<long long>(around.size());
+    Report();
     CheckMask active = 0;
     for (const LatticeIndex& y : around) {
       active |= records_.at(y).failing;

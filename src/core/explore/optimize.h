@@ -160,6 +160,10 @@ struct OptimizeOptions {
   // Threads that judge the points of a batch side by side; 0 or 1: the
   // calling thread alone. The result is the same whatever the number.
   unsigned threads = 1;
+  // The most points searched whole, and judged by the proof. Lattices of one
+  // or two fields are searched whole whatever it says; a smaller number
+  // leaves smaller lattices of more fields to the descents.
+  long long wholePoints = kMaxWholePoints;
 };
 
 struct OptimizeResult {
