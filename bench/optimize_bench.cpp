@@ -81,7 +81,10 @@ void BM_OptimizeTwoWidths(benchmark::State& bench) {
   }
   Report(bench, result);
 }
-BENCHMARK(BM_OptimizeTwoWidths)->ArgName("intensity")->Arg(0)->Arg(8)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_OptimizeTwoWidths)
+    ->ArgName("intensity")
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,6 +48,7 @@ struct CommandWord {
   Command command;
 };
 
+// clang-format off
 constexpr CommandWord kCommandWords[] = {
     {"sweep", Command::kSweep},
     {"batch", Command::kBatch},
@@ -55,6 +56,7 @@ constexpr CommandWord kCommandWords[] = {
     {"optimize", Command::kOptimize},
     {"slope", Command::kSlope},
 };
+// clang-format on
 
 std::optional<Command> FindCommand(std::string_view word) {
   for (const CommandWord& entry : kCommandWords) {

@@ -117,7 +117,8 @@ std::string OptimizeJson(std::span<const core::OptimizeRange> ranges,
   Json values = Json::object();
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const core::OptimizeRange& range = ranges[i];
-    const double value = i < result.values.size() ? result.values[i] : range.field->get(result.design);
+    const double value =
+        i < result.values.size() ? result.values[i] : range.field->get(result.design);
     const char* end = EndOf(range, value);
     vary.push_back({{"field", range.field->name},
                     {"unit", range.field->unit},

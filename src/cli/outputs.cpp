@@ -105,15 +105,14 @@ std::string NoPassingValue(const SolveQuery& query) {
          " steps); a passing stretch narrower than a step can be missed";
 }
 
-std::string StandardVerdictLines(const core::DesignCase& designCase,
-                                 const core::StandardCheck& s) {
+std::string StandardVerdictLines(const core::DesignCase& designCase, const core::StandardCheck& s) {
   const core::CalcParams& p = designCase.calcParams;
   const auto verdict = [](bool ok) { return ok ? "pass" : "fail"; };
   return "  overturning   Kt = " + CheckValueText(s.Kt) + " >= Ktm = " + core::FieldText(p.Ktm) +
          "  " + verdict(s.overturningOk) + "\n" + "  sliding       Ks = " + CheckValueText(s.Ks) +
          " >= Ksm = " + core::FieldText(p.Ksm) + "  " + verdict(s.slidingOk) + "\n" +
-         "  eccentricity  |e|/B = " + CheckValueText(std::fabs(s.e) / s.B) + " <= " +
-         core::FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
+         "  eccentricity  |e|/B = " + CheckValueText(std::fabs(s.e) / s.B) +
+         " <= " + core::FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
 }
 
 std::string SolveText(const SolveQuery& query, const core::SolveResult& result,

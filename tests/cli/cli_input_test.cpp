@@ -183,8 +183,8 @@ TEST(CommandLineTest, ReadsEachCommandsOptionsInEitherSpelling) {
   ASSERT_EQ(Parse({"solve", "--for", "B3", "--range", "-5:5", "--standard"}, line), std::nullopt);
   EXPECT_EQ(line.solveRange, "-5:5");  // a value may start with '-'
 
-  ASSERT_EQ(Parse({"optimize", "--vary", "B3=300:3000", "--vary=B4=0:2500:100", "-j2",
-                   "--format", "json"},
+  ASSERT_EQ(Parse({"optimize", "--vary", "B3=300:3000", "--vary=B4=0:2500:100", "-j2", "--format",
+                   "json"},
                   line),
             std::nullopt);
   EXPECT_EQ(line.command, Command::kOptimize);
@@ -271,9 +271,9 @@ TEST(SolveArgumentsTest, ReadsAFieldAndTwoNumbers) {
 
 TEST(OptimizeArgumentsTest, ReadsRangesInTheFieldsUnitsWithTheirDefaultSteps) {
   std::vector<OptimizeRange> ranges;
-  ASSERT_EQ(PlanOptimize({"B3=300:3000", "B4=0:2500:100", "groundwaterLevel=-2:0", "mu=0.3:0.5"},
-                         ranges),
-            std::nullopt);
+  ASSERT_EQ(
+      PlanOptimize({"B3=300:3000", "B4=0:2500:100", "groundwaterLevel=-2:0", "mu=0.3:0.5"}, ranges),
+      std::nullopt);
   ASSERT_EQ(ranges.size(), 4u);
   EXPECT_EQ(ranges[0].field, FindDesignField("B3"));
   EXPECT_EQ(ranges[0].from, 300);

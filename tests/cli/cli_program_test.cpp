@@ -1408,13 +1408,13 @@ TEST_F(CliTest, OptimizePrintsTheCoresDesignAndStatusThreeWhenNonePasses) {
   const auto parsed = nlohmann::ordered_json::parse(json.out);
   EXPECT_EQ(Keys(parsed), (std::vector<std::string>{"optimize", "input", "standard"}));
   const auto& answer = parsed.at("optimize");
-  EXPECT_EQ(Keys(answer), (std::vector<std::string>{
-                              "vary", "lattice_points", "found", "proved", "design", "area",
-                              "base_area", "saving", "saving_ratio", "active_checks", "judged",
-                              "overall_searched"}));
-  EXPECT_EQ(Keys(answer.at("vary").at(0)),
-            (std::vector<std::string>{"field", "unit", "from", "to", "step", "points", "value",
-                                      "end"}));
+  EXPECT_EQ(Keys(answer),
+            (std::vector<std::string>{"vary", "lattice_points", "found", "proved", "design", "area",
+                                      "base_area", "saving", "saving_ratio", "active_checks",
+                                      "judged", "overall_searched"}));
+  EXPECT_EQ(
+      Keys(answer.at("vary").at(0)),
+      (std::vector<std::string>{"field", "unit", "from", "to", "step", "points", "value", "end"}));
   EXPECT_EQ(answer.at("lattice_points").get<long long>(), 55 * 51);
   EXPECT_TRUE(answer.at("proved").get<bool>());
   EXPECT_EQ(answer.at("design").at("B3").get<double>(), core.values[0]);
@@ -1440,11 +1440,11 @@ TEST_F(CliTest, OptimizePrintsTheCoresDesignAndStatusThreeWhenNonePasses) {
   // The earthquake's pressure does not exist on this fill (ψ 12° under a
   // slope of 15°): no point passes, and the json says where it came nearest.
   for (const char* format : {"text", "json"}) {
-    const CliRun none = RunCli({"optimize", "--vary", "B3=300:3000", "--set",
-                                "seismicIntensity=8", "--format", format});
+    const CliRun none = RunCli(
+        {"optimize", "--vary", "B3=300:3000", "--set", "seismicIntensity=8", "--format", format});
     EXPECT_EQ(none.status, 3) << format;
-    EXPECT_TRUE(none.err.starts_with(
-        "wallcheck-cli: optimize: no point of the lattice passes every check"))
+    EXPECT_TRUE(
+        none.err.starts_with("wallcheck-cli: optimize: no point of the lattice passes every check"))
         << none.err;
     EXPECT_NE(none.err.find("this check fails: seismic.applicable\n"), std::string::npos)
         << none.err;
@@ -1466,10 +1466,10 @@ TEST_F(CliTest, OptimizePrintsTheCoresDesignAndStatusThreeWhenNonePasses) {
 TEST_F(CliTest, HelpListsTheFieldsAndLimitsTheProgramKeeps) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* text : {"Usage: wallcheck-cli", "sweep --vary", "batch [FILE]", "solve --for",
-                           "optimize --vary NAME=FROM:TO[:STEP]", "  3  solve: no value",
-                           "Exit status:", "  0  done", "  1  output or system failure",
-                           "  2  bad input"}) {
+  for (const char* text :
+       {"Usage: wallcheck-cli", "sweep --vary", "batch [FILE]", "solve --for",
+        "optimize --vary NAME=FROM:TO[:STEP]", "  3  solve: no value", "Exit status:", "  0  done",
+        "  1  output or system failure", "  2  bad input"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
 

@@ -125,8 +125,10 @@ TEST(DesignChecksTest, FailingChecksAreTheChecksVerdicts) {
   // A slender stem on a toe step: the toe step's section has no φ for its
   // slenderness, no verdict, and so does not pass.
   DesignCase slender;
-  slender.wallSection = {.B1 = 400, .B2 = 0, .B3 = 200, .B4 = 0, .H1 = 200, .H2 = 800,
-                         .H3 = 100, .H4 = 3600, .H5 = 200, .beta = 4, .elevation = 0};
+  WallSection& stem = slender.wallSection;
+  std::tie(stem.B2, stem.B3, stem.B4) = std::tuple(0, 200, 0);
+  std::tie(stem.H1, stem.H2, stem.H3, stem.H4) = std::tuple(200, 800, 100, 3600);
+  stem.beta = 4;
   slender.fillSoil.psi = 34;
   slender.fillSoil.c = 11;
   slender.calcParams.mu = 0.31;
@@ -144,8 +146,7 @@ TEST(DesignChecksTest, FailingChecksAreTheChecksVerdicts) {
   }
   EXPECT_EQ(FailingDesignChecks(narrow),
             (std::vector<std::string>{"overturning", "sliding", "eccentricity"}));
-  EXPECT_EQ(FailingDesignChecks(slender),
-            (std::vector<std::string>{"body.toe_step.compression"}));
+  EXPECT_EQ(FailingDesignChecks(slender), (std::vector<std::string>{"body.toe_step.compression"}));
   EXPECT_EQ(FailingDesignChecks(noEarthquakePressure),
             (std::vector<std::string>{"seismic.applicable"}));
 
@@ -323,7 +324,9 @@ TEST(OptimizePlanTest, RefusesWhatCannotBeSearched) {
         Range("H1", 0, 1, 1), Range("H2", 0, 1, 1), Range("H3", 0, 1, 1), Range("H4", 0, 1, 1),
         Range("H5", 0, 1, 1)},
        {kTooManyFields, -1}},
-      {"a field of choices", {Range("B3", 0, 1, 1), Range("waterMode", 0, 1, 1)}, {kNotExplored, 1}},
+      {"a field of choices",
+       {Range("B3", 0, 1, 1), Range("waterMode", 0, 1, 1)},
+       {kNotExplored, 1}},
       {"a field twice", {Range("B3", 0, 1, 1), Range("B3", 0, 2, 1)}, {kRepeated, 1}},
       {"an endless range", {{b3, 0, inf, 50}}, {kNotFinite, 0}},
       {"step 0", {Range("B3", 0, 100, 0)}, {kStepNotPositive, 0}},

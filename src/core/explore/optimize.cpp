@@ -84,8 +84,8 @@ std::vector<DesignCheckName> MakeNames() {
   for (const StandardVerdictField& verdict : StandardVerdictFields()) {
     names.push_back({std::string(verdict.name), std::string(verdict.label)});
   }
-  names.push_back({std::string(StandardBearingVerdict().name),
-                   std::string(StandardBearingVerdict().label)});
+  names.push_back(
+      {std::string(StandardBearingVerdict().name), std::string(StandardBearingVerdict().label)});
   names.push_back({"seismic.applicable", "地震工况适用性"});
   for (const auto& verdict : StandardSeismicVerdictFields()) {
     names.push_back({join("seismic", verdict.name, "."), join("地震工况", verdict.label, "·")});
@@ -109,9 +109,7 @@ CheckMask StandardFailures(const StandardCheck& check) {
     return Bit(at.applicable);
   }
   CheckMask failing = 0;
-  const auto judge = [&failing](bool passes, int bit) {
-    failing |= passes ? 0 : Bit(bit);
-  };
+  const auto judge = [&failing](bool passes, int bit) { failing |= passes ? 0 : Bit(bit); };
   const auto verdicts = StandardVerdictFields();
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     judge(check.*verdicts[i].member, at.staticVerdicts + static_cast<int>(i));
@@ -164,8 +162,8 @@ CheckMask OverallFailures(const OverallStability& overall) {
 
 // How far a design is judged.
 enum class CheckDepth : std::uint8_t {
-  kStandard,      // the standard check's situations, microseconds
-  kWithOverall,   // and the overall stability, whatever the rest gives
+  kStandard,     // the standard check's situations, microseconds
+  kWithOverall,  // and the overall stability, whatever the rest gives
 };
 
 // The one place that asks the checks: the failing ones of a design. With the
@@ -414,13 +412,13 @@ class LatticeSearch {
     std::vector<Work> work;
     for (const LatticeIndex& index : points) {
       const auto found = records_.find(index);
-      const bool done = found != records_.end() &&
-                        (depth == CheckDepth::kStandard || found->second.withOverall);
+      const bool done =
+          found != records_.end() && (depth == CheckDepth::kStandard || found->second.withOverall);
       const bool listed = std::any_of(work.begin(), work.end(),
                                       [&index](const Work& w) { return w.index == index; });
       if (!done && !listed) {
-        work.push_back({index, depth == CheckDepth::kWithOverall ? StartFor(index) : OverallStart{},
-                        0});
+        work.push_back(
+            {index, depth == CheckDepth::kWithOverall ? StartFor(index) : OverallStart{}, 0});
       }
     }
     ForEachIndex(work.size(), options_.threads, [&](std::size_t i) {
@@ -565,8 +563,8 @@ class LatticeSearch {
   // Every lattice point in order of area: the first that passes is the
   // optimum.
   void SearchWhole() {
-    const std::optional<std::vector<Candidate>> all =
-        PointsBelow(std::numeric_limits<double>::infinity(), std::numeric_limits<std::size_t>::max());
+    const std::optional<std::vector<Candidate>> all = PointsBelow(
+        std::numeric_limits<double>::infinity(), std::numeric_limits<std::size_t>::max());
     StartPhase(OptimizePhase::kWhole, static_cast<long long>(all->size()));
     proved_ = FirstPassing(*all).complete;
   }
@@ -633,8 +631,8 @@ class LatticeSearch {
       const int n = Count(f);
       const int taken = std::min(levels, n);
       for (int k = 0; k < taken; ++k) {
-        const long long at = taken == 1 ? 0 : std::llround(static_cast<double>(k) * (n - 1) /
-                                                           (taken - 1));
+        const long long at =
+            taken == 1 ? 0 : std::llround(static_cast<double>(k) * (n - 1) / (taken - 1));
         axes[f].push_back(static_cast<std::uint16_t>(at));
       }
     }
@@ -692,9 +690,10 @@ class LatticeSearch {
       }
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const Candidate& a, const Candidate& b) { return a.index == b.index; }),
-              out.end());
+    out.erase(
+        std::unique(out.begin(), out.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.index == b.index; }),
+        out.end());
     return out;
   }
 
@@ -781,6 +780,7 @@ class LatticeSearch {
     while (x && !cancelled_) {
       const std::vector<Candidate> around = Neighbours(*x);
       std::vector<LatticeIndex> points;
+      points.reserve(around.size());
       for (const Candidate& c : around) {
         points.push_back(c.index);
       }

@@ -73,7 +73,7 @@ double DefaultOptimizeStep(const DesignField& field);
 
 // The bounds of a search, each keeping its work and memory in proportion.
 inline constexpr int kMaxOptimizeFields = 8;
-inline constexpr int kMaxOptimizeSteps = 10000;               // steps of one range
+inline constexpr int kMaxOptimizeSteps = 10000;  // steps of one range
 // A lattice of at most this many points is searched whole; so are the points
 // below the best area found, for the proof. One or two fields may span no more.
 inline constexpr long long kMaxWholePoints = 1000000;
@@ -146,10 +146,10 @@ enum class OptimizePhase : std::uint8_t {
 // Where a search stands, for a progress bar.
 struct OptimizeProgress {
   OptimizePhase phase = OptimizePhase::kWhole;
-  long long done = 0;   // points of the phase judged
-  long long total = 0;  // points of the phase; 0 where not known beforehand (the descent)
-  long long judged = 0;                // every point judged so far
-  std::optional<double> bestArea;      // m², the least passing area so far
+  long long done = 0;    // points of the phase judged
+  long long total = 0;   // points of the phase; 0 where not known beforehand (the descent)
+  long long judged = 0;  // every point judged so far
+  std::optional<double> bestArea;  // m², the least passing area so far
 };
 
 struct OptimizeOptions {
@@ -184,8 +184,8 @@ struct OptimizeResult {
   std::vector<std::string> activeChecks;
   // Not found: the checks that fail at `design`.
   std::vector<std::string> failingChecks;
-  double latticePoints = 0;     // points of the whole lattice
-  long long judged = 0;         // points judged by the standard check
+  double latticePoints = 0;       // points of the whole lattice
+  long long judged = 0;           // points judged by the standard check
   long long overallSearched = 0;  // of them also by the overall stability
 
   double Saving() const { return baseArea - area; }
