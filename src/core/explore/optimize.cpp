@@ -261,7 +261,6 @@ struct PointRecord {
   double area = 0;
   CheckMask failing = 0;  // of the checks judged so far
   bool withOverall = false;
-  OverallStart circles;  // the critical circles, where the overall stability was searched
 
   bool Passes() const { return withOverall && failing == 0; }
 };
@@ -301,7 +300,8 @@ class LatticeSearch {
  public:
   LatticeSearch(const DesignCase& base, std::span<const OptimizeRange> ranges,
                 const OptimizeOptions& options)
-      : base_(base), scratch_(base), ranges_(ranges), options_(options) {
+      : base_(base), bare_(base), scratch_(base), ranges_(ranges), options_(options) {
+    bare_.project = {};
     for (const OptimizeRange& range : ranges) {
       values_.push_back(LatticeValues(range));
     }
@@ -386,23 +386,24 @@ class LatticeSearch {
   // later one.
   OverallStart StartFor(const LatticeIndex& index) const {
     const std::size_t first = searched_.size() > kStartWindow ? searched_.size() - kStartWindow : 0;
-    const LatticeIndex* nearest = nullptr;
+    const OverallStart* nearest = nullptr;
     int nearestDistance = 0;
     for (std::size_t i = searched_.size(); i-- > first;) {
       int distance = 0;
       for (int f = 0; f < fields_; ++f) {
-        distance += std::abs(int{index[f]} - int{searched_[i][f]});
+        distance += std::abs(int{index[f]} - int{searched_[i].first[f]});
       }
       if (nearest == nullptr || distance < nearestDistance) {
-        nearest = &searched_[i];
+        nearest = &searched_[i].second;
         nearestDistance = distance;
       }
     }
-    return nearest != nullptr ? records_.at(*nearest).circles : OverallStart{};
+    return nearest != nullptr ? *nearest : OverallStart{};
   }
 
   // Judges the points that are not yet judged to the depth, side by side,
-  // then records them in the order given.
+  // then records them in the order given. A point listed twice is judged
+  // twice, to the same verdict.
   void Judge(std::span<const LatticeIndex> points, CheckDepth depth) {
     struct Work {
       LatticeIndex index{};
@@ -414,15 +415,13 @@ class LatticeSearch {
       const auto found = records_.find(index);
       const bool done =
           found != records_.end() && (depth == CheckDepth::kStandard || found->second.withOverall);
-      const bool listed = std::any_of(work.begin(), work.end(),
-                                      [&index](const Work& w) { return w.index == index; });
-      if (!done && !listed) {
+      if (!done) {
         work.push_back(
             {index, depth == CheckDepth::kWithOverall ? StartFor(index) : OverallStart{}, 0});
       }
     }
     ForEachIndex(work.size(), options_.threads, [&](std::size_t i) {
-      DesignCase designCase = base_;
+      DesignCase designCase = bare_;
       Place(work[i].index, designCase);
       const bool warm = work[i].circles.staticCircle.has_value();
       work[i].failing = JudgeDesign(designCase, depth, work[i].circles);
@@ -439,10 +438,9 @@ class LatticeSearch {
       record.failing = w.failing;
       if (depth == CheckDepth::kWithOverall) {
         record.withOverall = true;
-        record.circles = w.circles;
         ++overallSearched_;
-        if (record.circles.staticCircle) {
-          searched_.push_back(w.index);
+        if (w.circles.staticCircle) {
+          searched_.emplace_back(w.index, w.circles);
         }
         if (record.Passes() && (!best_ || Candidate{record.area, w.index} <
                                               Candidate{records_.at(*best_).area, *best_})) {
@@ -837,6 +835,7 @@ class LatticeSearch {
   }
 
   const DesignCase& base_;
+  DesignCase bare_;     // without the cover's texts, which no check reads: copied for each point
   DesignCase scratch_;  // the calling thread's, for areas
   std::span<const OptimizeRange> ranges_;
   const OptimizeOptions& options_;
@@ -844,8 +843,10 @@ class LatticeSearch {
   int fields_ = 0;
 
   std::unordered_map<LatticeIndex, PointRecord, LatticeIndexHash> records_;
-  std::vector<LatticeIndex> searched_;  // with the overall stability, circles found, in order
-  std::optional<LatticeIndex> best_;    // the passing point of least area so far
+  // The points searched by the overall stability where it found circles, in
+  // order, with the circles; kept apart from the records, which are many.
+  std::vector<std::pair<LatticeIndex, OverallStart>> searched_;
+  std::optional<LatticeIndex> best_;  // the passing point of least area so far
   long long overallSearched_ = 0;
   OptimizeProgress progress_;
   bool proved_ = false;
