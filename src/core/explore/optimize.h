@@ -77,6 +77,8 @@ inline constexpr int kMaxOptimizeSteps = 10000;  // steps of one range
 // A lattice of at most this many points is searched whole; so are the points
 // below the best area found, for the proof. One or two fields may span no more.
 inline constexpr long long kMaxWholePoints = 1000000;
+// The proof gives up beyond this many overall-stability searches (a few
+// seconds), where that check fails over much of the points below.
 inline constexpr long long kProofOverallSearches = 4000;
 
 // The grid of the coarse phase holds about this many points.
@@ -95,7 +97,7 @@ enum class OptimizePlanProblem : std::uint8_t {
   kNotFinite,        // an end or the step is not a finite number
   kStepNotPositive,  // step ≤ 0
   kEndsReversed,     // to < from
-  kTooManySteps,     // a range of more than kMaxOptimizeSteps steps
+  kTooManySteps,     // more than kMaxOptimizeSteps steps, or a step too small to move a value
   kTooManyPoints,    // one or two fields over more than kMaxWholePoints points
 };
 
@@ -153,9 +155,10 @@ struct OptimizeProgress {
 };
 
 struct OptimizeOptions {
-  // Called on the calling thread between batches (every few milliseconds);
-  // returning false stops the search, which then returns the best passing
-  // design found so far, marked cancelled.
+  // Called on the calling thread between batches (every few milliseconds;
+  // gathering the points of less area for the proof, a few tenths of a
+  // second at most, is one); returning false stops the search, which then
+  // returns the best passing design found so far, marked cancelled.
   std::function<bool(const OptimizeProgress&)> progress;
   // Threads that judge the points of a batch side by side; 0 or 1: the
   // calling thread alone. The result is the same whatever the number.
@@ -167,8 +170,10 @@ struct OptimizeOptions {
 };
 
 struct OptimizeResult {
-  bool found = false;      // a lattice point passes every check
-  bool proved = false;     // the lattice was searched whole: the optimum on it, or none passes
+  bool found = false;  // a lattice point passes every check
+  // Every point of the lattice, or every one of less area than the design,
+  // was judged: the design is the optimum on the lattice, or none passes.
+  bool proved = false;
   bool cancelled = false;  // stopped through the progress callback
   // Found: the design of least area. Not found: the point that fails the
   // fewest checks (the least area among those), or the case itself when the
@@ -193,7 +198,8 @@ struct OptimizeResult {
 
 // The search described at the top. `ranges` must pass CheckOptimizePlan;
 // otherwise nothing is searched and the result is not found, with the case
-// as given.
+// as given. Shares nothing with other calls: a desktop runs it on a worker
+// thread, its progress callback posting to the window and answering a cancel.
 OptimizeResult OptimizeSection(const DesignCase& base, std::span<const OptimizeRange> ranges,
                                const OptimizeOptions& options = {});
 
