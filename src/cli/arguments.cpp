@@ -11,14 +11,14 @@
 namespace wallcheck::cli {
 namespace {
 
-// NAME=VALUE split at the first '='; the field must exist.
+// NAME=VALUE split at the first '='; the field must exist. `form` is what
+// the value is, for the message.
 std::optional<std::string> ReadAssignment(std::string_view option, std::string_view text,
-                                          const core::DesignField*& field,
-                                          std::string_view& value) {
+                                          const core::DesignField*& field, std::string_view& value,
+                                          std::string_view form) {
   const auto equals = text.find('=');
   if (equals == std::string_view::npos) {
-    return std::string(option) + " " + core::Quoted(text) +
-           ": expected NAME=" + (option == "--vary" ? "FROM:TO:STEP" : "VALUE");
+    return std::string(option) + " " + core::Quoted(text) + ": expected NAME=" + std::string(form);
   }
   const std::string_view name = text.substr(0, equals);
   field = core::FindDesignField(name);
@@ -51,7 +51,7 @@ bool PassedEnd(double value, double to, double step) {
 std::optional<std::string> ApplySetting(std::string_view assignment, core::DesignCase& designCase) {
   const core::DesignField* field = nullptr;
   std::string_view text;
-  if (auto error = ReadAssignment("--set", assignment, field, text)) {
+  if (auto error = ReadAssignment("--set", assignment, field, text, "VALUE")) {
     return error;
   }
   const std::optional<double> value = core::ReadNumberField(text);
@@ -115,7 +115,7 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
     const auto where = [&] { return "--vary " + core::Quoted(vary) + ": "; };
     const core::DesignField* field = nullptr;
     std::string_view text;
-    if (auto error = ReadAssignment("--vary", vary, field, text)) {
+    if (auto error = ReadAssignment("--vary", vary, field, text, "FROM:TO:STEP")) {
       return error;
     }
     for (const SweepRange& earlier : planned) {
@@ -183,6 +183,105 @@ std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
     }
     rows *= range.values.size();
     planned.push_back(std::move(range));
+  }
+  ranges = std::move(planned);
+  return std::nullopt;
+}
+
+namespace {
+
+// FROM:TO or FROM:TO:STEP of an optimize's --vary; the step 0 when not given.
+std::optional<std::string> ReadOptimizeRange(const std::string& vary, std::string_view text,
+                                             core::OptimizeRange& range) {
+  const auto where = [&] { return "--vary " + core::Quoted(vary) + ": "; };
+  std::vector<std::string_view> pieces;
+  for (std::size_t start = 0;;) {
+    const auto colon = text.find(':', start);
+    pieces.push_back(text.substr(start, colon - start));
+    if (colon == std::string_view::npos) {
+      break;
+    }
+    start = colon + 1;
+  }
+  if (pieces.size() < 2 || pieces.size() > 3) {
+    return where() + "expected FROM:TO or FROM:TO:STEP";
+  }
+  const char* const names[3] = {"FROM", "TO", "STEP"};
+  double* const slots[3] = {&range.from, &range.to, &range.step};
+  for (std::size_t part = 0; part < pieces.size(); ++part) {
+    const std::optional<double> value = core::ReadNumberField(pieces[part]);
+    if (!value) {
+      return where() + names[part] + " " + core::Quoted(pieces[part]) + " is not a number";
+    }
+    *slots[part] = *value;
+  }
+  if (pieces.size() == 2) {
+    range.step = core::DefaultOptimizeStep(*range.field);
+  }
+  return std::nullopt;
+}
+
+// What is wrong with one range or with the whole plan, said for the command
+// line.
+std::string OptimizePlanMessage(const core::OptimizePlanCheck& check,
+                                const std::vector<std::string>& varies,
+                                const std::vector<core::OptimizeRange>& ranges) {
+  using enum core::OptimizePlanProblem;
+  if (check.range < 0) {
+    if (check.problem == kTooManyFields) {
+      return "optimize: at most " + std::to_string(core::kMaxOptimizeFields) +
+             " fields can be varied";
+    }
+    if (check.problem == kTooManyPoints) {
+      return "optimize: one or two fields are searched point by point, and these ranges hold "
+             "more than " +
+             std::to_string(core::kMaxWholePoints) + " points, the limit; take larger steps";
+    }
+    return "optimize: --vary is required";
+  }
+  const auto index = static_cast<std::size_t>(check.range);
+  const core::OptimizeRange& range = ranges[index];
+  const std::string where = "--vary " + core::Quoted(varies[index]) + ": ";
+  switch (check.problem) {
+    case kNotExplored:
+      return where + std::string(range.field->name) + " takes only " +
+             core::ChoicesText(*range.field) + ", no range to optimize over";
+    case kRepeated:
+      return where + std::string(range.field->name) + " is already varied";
+    case kNotFinite:
+      return where + "FROM, TO and STEP must be finite numbers";
+    case kStepNotPositive:
+      return where + "STEP must be greater than 0";
+    case kEndsReversed:
+      return where + "TO lies below FROM";
+    case kTooManySteps:
+      return where + "more than " + std::to_string(core::kMaxOptimizeSteps) +
+             " steps from FROM to TO, or a STEP too small to change a value of this size; "
+             "take a larger STEP";
+    default:
+      return where + "cannot be optimized over";
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> PlanOptimize(const std::vector<std::string>& varies,
+                                        std::vector<core::OptimizeRange>& ranges) {
+  std::vector<core::OptimizeRange> planned;
+  for (const std::string& vary : varies) {
+    core::OptimizeRange range;
+    std::string_view text;
+    if (auto error = ReadAssignment("--vary", vary, range.field, text, "FROM:TO[:STEP]")) {
+      return error;
+    }
+    if (auto error = ReadOptimizeRange(vary, text, range)) {
+      return error;
+    }
+    planned.push_back(range);
+  }
+  const core::OptimizePlanCheck check = core::CheckOptimizePlan(planned);
+  if (check.problem != core::OptimizePlanProblem::kNone) {
+    return OptimizePlanMessage(check, varies, planned);
   }
   ranges = std::move(planned);
   return std::nullopt;

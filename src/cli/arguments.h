@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/explore/optimize.h"
 #include "core/model/design_case.h"
 
 namespace wallcheck::cli {
@@ -56,6 +57,16 @@ struct SweepRange {
 // The work done is bounded by that limit, whatever the numbers.
 [[nodiscard]] std::optional<std::string> PlanSweep(const std::vector<std::string>& varies,
                                                    std::vector<SweepRange>& ranges);
+
+// `--vary NAME=FROM:TO[:STEP]` of an optimize, all of them, in the field's
+// units (mm for B1): FROM, FROM+STEP, … up to TO as a sweep reads them, STEP
+// by default core::DefaultOptimizeStep (50 mm for a length). Refused: an
+// unknown, repeated or few-valued field, a value that is not a finite number,
+// a STEP ≤ 0, TO below FROM, more than core::kMaxOptimizeSteps steps, more
+// than core::kMaxOptimizeFields fields, and one or two fields over more than
+// core::kMaxWholePoints points.
+[[nodiscard]] std::optional<std::string> PlanOptimize(const std::vector<std::string>& varies,
+                                                      std::vector<core::OptimizeRange>& ranges);
 
 // `--for NAME`: the field a solve varies.
 [[nodiscard]] std::optional<std::string> ReadSolveField(std::string_view name,

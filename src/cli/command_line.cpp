@@ -17,8 +17,9 @@ constexpr unsigned kCheck = Bit(Command::kCheck);
 constexpr unsigned kSweep = Bit(Command::kSweep);
 constexpr unsigned kBatch = Bit(Command::kBatch);
 constexpr unsigned kSolve = Bit(Command::kSolve);
+constexpr unsigned kOptimize = Bit(Command::kOptimize);
 constexpr unsigned kSlope = Bit(Command::kSlope);
-constexpr unsigned kEvery = kCheck | kSweep | kBatch | kSolve;
+constexpr unsigned kEvery = kCheck | kSweep | kBatch | kSolve | kOptimize;
 
 struct OptionRule {
   std::string_view name;
@@ -29,14 +30,14 @@ struct OptionRule {
 constexpr OptionRule kOptions[] = {
     {"--case", true, kEvery},
     {"--set", true, kEvery},
-    {"--format", true, kCheck | kBatch | kSolve | kSlope},
+    {"--format", true, kCheck | kBatch | kSolve | kOptimize | kSlope},
     {"--encoding", true, kCheck},
     {"--sketch", true, kCheck},
     {"--panel", true, kCheck},
-    {"--vary", true, kSweep},
+    {"--vary", true, kSweep | kOptimize},
     {"--standard", false, kSweep | kSolve},
     {"--no-standard", false, kBatch},
-    {"--jobs", true, kBatch},
+    {"--jobs", true, kBatch | kOptimize},
     {"--for", true, kSolve},
     {"--range", true, kSolve},
     {"--model", true, kSlope},
@@ -47,12 +48,15 @@ struct CommandWord {
   Command command;
 };
 
+// clang-format off
 constexpr CommandWord kCommandWords[] = {
     {"sweep", Command::kSweep},
     {"batch", Command::kBatch},
     {"solve", Command::kSolve},
+    {"optimize", Command::kOptimize},
     {"slope", Command::kSlope},
 };
+// clang-format on
 
 std::optional<Command> FindCommand(std::string_view word) {
   for (const CommandWord& entry : kCommandWords) {
@@ -254,6 +258,11 @@ std::optional<std::string> CheckCombination(const CommandLine& line) {
         return "batch: standard input can hold the batch or the --case file, not both";
       }
       break;
+    case Command::kOptimize:
+      if (line.varies.empty()) {
+        return "optimize: --vary is required" + SeeHelp();
+      }
+      break;
     case Command::kSolve:
       if (!line.solveFor || !line.solveRange) {
         return std::string("solve: ") + (line.solveFor ? "--range" : "--for") + " is required" +
@@ -362,13 +371,15 @@ std::string HelpText() {
       "  or:  wallcheck-cli sweep --vary NAME=FROM:TO:STEP... [OPTION]...\n"
       "  or:  wallcheck-cli batch [FILE] [OPTION]...\n"
       "  or:  wallcheck-cli solve --for NAME --range FROM:TO [OPTION]...\n"
+      "  or:  wallcheck-cli optimize --vary NAME=FROM:TO[:STEP]... [OPTION]...\n"
       "  or:  wallcheck-cli slope --model FILE [--format text|json]\n"
       "Checks a gravity retaining wall: the report of the desktop program, its values\n"
       "as JSON, the GB 50007-2011 standard check, CSV sweeps over ranges of the\n"
-      "input, batches of cases as JSON Lines, and the smallest passing value of one\n"
-      "field; and, on its own, the critical slip circle of a slope. Every command\n"
-      "but slope starts from the built-in defaults, applies the case file, then\n"
-      "every --set in the order given.\n"
+      "input, batches of cases as JSON Lines, the smallest passing value of one\n"
+      "field and the least passing section over several; and, on its own, the\n"
+      "critical slip circle of a slope. Every command but slope starts from the\n"
+      "built-in defaults, applies the case file, then every --set in the order\n"
+      "given.\n"
       "\n"
       "Options:\n"
       "  --case FILE          JSON case file applied to the defaults: a file, a named\n"
@@ -424,6 +435,31 @@ std::string HelpText() {
       "    --format text|json\n"
       "                       text (default), or the json of the passing case with a\n"
       "                       \"solve\" object\n"
+      "  optimize             the least section (its area, the wall's volume per\n"
+      "                       metre) on the lattice of the varied fields that passes\n"
+      "                       every check of the standard check's situations and\n"
+      "                       the overall stability (the report's three take no\n"
+      "                       part): the design, its area, the saving against the\n"
+      "                       case's own section, the active checks (those failing\n"
+      "                       one step away in one field) and whether the optimum\n"
+      "                       is proved. A lattice of up to 1000000 points (of one\n"
+      "                       or two fields always) is searched point by point in\n"
+      "                       order of area; a larger one by a coarse grid and\n"
+      "                       descents, then point by point below the best area\n"
+      "                       found where up to 1000000 points lie: proved; beyond\n"
+      "                       that a local optimum\n"
+      "    --vary NAME=FROM:TO[:STEP]\n"
+      "                       FROM, FROM+STEP, ... up to TO in the field's units\n"
+      "                       (mm for B1); STEP by default 50 for a length in mm,\n"
+      "                       0.05 for one in m, ten display steps otherwise;\n"
+      "                       repeatable, up to 8 fields of up to 10000 steps each,\n"
+      "                       one or two fields up to 1000000 points\n"
+      "    -j, --jobs N       judge the points on N threads, 1 to 256 (default: one\n"
+      "                       a core); the result is the same whatever N\n"
+      "    --format text|json\n"
+      "                       text (default), or json: an \"optimize\" object and,\n"
+      "                       when a design is found, its \"input\" and \"standard\"\n"
+      "                       as --format json gives them\n"
       "  slope                the slip circle of least safety factor of a slope model,\n"
       "                       by simplified Bishop: F, the circle, where it enters\n"
       "                       and leaves the ground, the circles tried\n"
@@ -447,7 +483,9 @@ std::string HelpText() {
       "     half-written\n"
       "  2  bad input: one line on standard error; nothing is written\n"
       "     (a batch: some lines were bad; the others were written)\n"
-      "  3  solve: no value in the range passes; slope: no slip circle found\n";
+      "  3  solve: no value in the range passes; optimize: no point of the lattice\n"
+      "     found that passes (the message names the checks failing at the nearest);\n"
+      "     slope: no slip circle found\n";
   return text;
 }
 

@@ -15,6 +15,7 @@ enum class Command {
   kSweep,
   kBatch,
   kSolve,
+  kOptimize,
   kSlope,
   kHelp,
   kVersion,
@@ -27,16 +28,16 @@ struct CommandLine {
   std::optional<std::string> caseFile;  // "-" is standard input
   std::vector<std::string> settings;    // NAME=VALUE, in order
   // report, json or standard for a check; json or csv for a batch; text or
-  // json for solve. Empty: the command's default.
+  // json for solve, optimize and slope. Empty: the command's default.
   std::string format;
   std::string encoding = "utf-8";
   std::optional<std::string> sketchFile;
   std::optional<std::string> panel;
-  std::vector<std::string> varies;        // sweep: NAME=FROM:TO:STEP, in order
+  std::vector<std::string> varies;        // sweep, optimize: NAME=FROM:TO:STEP, in order
   bool standard = false;                  // sweep and solve: the standard check
   bool noStandard = false;                // batch: leave the standard check out
   std::optional<std::string> batchInput;  // batch: FILE, "-" or none for standard input
-  std::optional<std::string> jobs;        // batch: threads, as given; none for one a core
+  std::optional<std::string> jobs;        // batch, optimize: threads, as given; none for one a core
   std::optional<std::string> solveFor;    // solve: NAME
   std::optional<std::string> solveRange;  // solve: FROM:TO
   std::optional<std::string> slopeModel;  // slope: FILE, "-" is standard input

@@ -3,7 +3,7 @@
 //
 // Exit statuses: 0 done; 1 an output or system failure, with nothing left
 // half-written; 2 bad input, refused before anything is written; 3 a solve
-// that found no passing value.
+// that found no passing value, an optimize no passing design.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,12 +22,14 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/input_files.h"
+#include "cli/optimize_output.h"
 #include "cli/output_stream.h"
 #include "cli/outputs.h"
 #include "cli/parallel_batch.h"
 #include "cli/png_file.h"
 #include "core/check/design_check.h"
 #include "core/drawing/section_sketch.h"
+#include "core/explore/optimize.h"
 #include "core/explore/solve.h"
 #include "core/files/atomic_file.h"
 #include "core/files/case_file.h"
@@ -285,6 +287,41 @@ int RunSolve(const CommandLine& line) {
   return 0;
 }
 
+// The least passing section over the varied fields. The json is printed
+// whether or not a design was found; the text only when one was.
+int RunOptimize(const CommandLine& line) {
+  core::DesignCase base;
+  if (auto error = BuildCase(line, base)) {
+    return Refuse(*error);
+  }
+  std::vector<core::OptimizeRange> ranges;
+  if (auto error = PlanOptimize(line.varies, ranges)) {
+    return Refuse(*error);
+  }
+  core::OptimizeOptions options;
+  options.threads = DefaultJobCount();
+  if (line.jobs) {
+    if (auto error = ReadJobCount(*line.jobs, options.threads)) {
+      return Refuse(*error);
+    }
+  }
+  const core::OptimizeResult result = core::OptimizeSection(base, ranges, options);
+  if (line.format == "json") {
+    if (const int status = PrintAll(OptimizeJson(ranges, result)); status != 0) {
+      return status;
+    }
+  } else if (result.found) {
+    if (const int status = PrintAll(OptimizeText(ranges, result)); status != 0) {
+      return status;
+    }
+  }
+  if (!result.found) {
+    PrintError(NoPassingDesign(ranges, result));
+    return kExitNoPassingValue;
+  }
+  return 0;
+}
+
 // The critical slip circle of a slope model, alone: no design case.
 int RunSlope(const CommandLine& line) {
   core::SlopeModel model;
@@ -318,6 +355,8 @@ int Run(int argc, char** argv) {
       return RunBatch(line);
     case Command::kSolve:
       return RunSolve(line);
+    case Command::kOptimize:
+      return RunOptimize(line);
     case Command::kSlope:
       return RunSlope(line);
     case Command::kCheck:

@@ -105,6 +105,16 @@ std::string NoPassingValue(const SolveQuery& query) {
          " steps); a passing stretch narrower than a step can be missed";
 }
 
+std::string StandardVerdictLines(const core::DesignCase& designCase, const core::StandardCheck& s) {
+  const core::CalcParams& p = designCase.calcParams;
+  const auto verdict = [](bool ok) { return ok ? "pass" : "fail"; };
+  return "  overturning   Kt = " + CheckValueText(s.Kt) + " >= Ktm = " + core::FieldText(p.Ktm) +
+         "  " + verdict(s.overturningOk) + "\n" + "  sliding       Ks = " + CheckValueText(s.Ks) +
+         " >= Ksm = " + core::FieldText(p.Ksm) + "  " + verdict(s.slidingOk) + "\n" +
+         "  eccentricity  |e|/B = " + CheckValueText(std::fabs(s.e) / s.B) +
+         " <= " + core::FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
+}
+
 std::string SolveText(const SolveQuery& query, const core::SolveResult& result,
                       const core::DesignCase& solved) {
   if (!result.found) {
@@ -114,13 +124,7 @@ std::string SolveText(const SolveQuery& query, const core::SolveResult& result,
   const auto verdict = [](bool ok) { return ok ? "pass" : "fail"; };
   std::string text = std::string(query.field->name) + " = " + ShortestText(result.value) + "\n";
   if (query.method == core::CheckMethod::kStandard) {
-    const core::StandardCheck s = core::CheckStandard(solved);
-    text += "  overturning   Kt = " + CheckValueText(s.Kt) + " >= Ktm = " + core::FieldText(p.Ktm) +
-            "  " + verdict(s.overturningOk) + "\n";
-    text += "  sliding       Ks = " + CheckValueText(s.Ks) + " >= Ksm = " + core::FieldText(p.Ksm) +
-            "  " + verdict(s.slidingOk) + "\n";
-    text += "  eccentricity  |e|/B = " + CheckValueText(std::fabs(s.e) / s.B) +
-            " <= " + core::FieldText(p.eccentricityLimit) + "  " + verdict(s.eccentricityOk) + "\n";
+    text += StandardVerdictLines(solved, core::CheckStandard(solved));
   } else {
     const core::CalcValues v = core::CalculateValues(solved);
     text += "  overturning   Kt = " + CheckValueText(v.Kt) + " >= Ktm = " + core::FieldText(p.Ktm) +

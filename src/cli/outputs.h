@@ -39,6 +39,11 @@ struct SolveQuery {
 std::string SolveText(const SolveQuery& query, const core::SolveResult& result,
                       const core::DesignCase& solved);
 
+// The standard check's three static verdicts for people, one line each with
+// the value and its limit: "  sliding       Ks = 1.300 >= Ksm = 1.3  pass".
+std::string StandardVerdictLines(const core::DesignCase& designCase,
+                                 const core::StandardCheck& standard);
+
 // The answer as json: {"solve": {"for", "from", "to", "method", "found",
 // "value", "crossings"}} and, when found, the members of ValuesJson for the
 // case at the value.

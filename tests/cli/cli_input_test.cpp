@@ -183,6 +183,14 @@ TEST(CommandLineTest, ReadsEachCommandsOptionsInEitherSpelling) {
   ASSERT_EQ(Parse({"solve", "--for", "B3", "--range", "-5:5", "--standard"}, line), std::nullopt);
   EXPECT_EQ(line.solveRange, "-5:5");  // a value may start with '-'
 
+  ASSERT_EQ(Parse({"optimize", "--vary", "B3=300:3000", "--vary=B4=0:2500:100", "-j2", "--format",
+                   "json"},
+                  line),
+            std::nullopt);
+  EXPECT_EQ(line.command, Command::kOptimize);
+  EXPECT_EQ(line.varies, (std::vector<std::string>{"B3=300:3000", "B4=0:2500:100"}));
+  EXPECT_EQ(line.jobs, "2");
+
   for (const auto& args : {std::vector<std::string_view>{"--help"},
                            std::vector<std::string_view>{"sweep", "--bogus", "-h"},
                            std::vector<std::string_view>{"--format", "xml", "--help"}}) {
@@ -211,6 +219,8 @@ TEST(CommandLineTest, RefusesWhatACommandDoesNotTake) {
       {{"sweep"}, "sweep: --vary is required"},
       {{"solve", "--for", "B3"}, "solve: --range is required"},
       {{"solve", "--range", "1:2"}, "solve: --for is required"},
+      {{"optimize"}, "optimize: --vary is required"},
+      {{"optimize", "--vary", "B3=1:2", "--standard"}, "--standard is not an option of optimize"},
       {{"batch", "a", "b"}, "unexpected argument \"b\""},
       {{"batch", "--case", "-"}, "standard input can hold the batch or the --case file"},
       {{"batch", "-j"}, "--jobs needs a value"},
@@ -257,6 +267,24 @@ TEST(SolveArgumentsTest, ReadsAFieldAndTwoNumbers) {
         << *error;
   }
   ASSERT_EQ(ReadSolveRange("-8e307:8e307", from, to), std::nullopt);  // 1.6e308 still fits
+}
+
+TEST(OptimizeArgumentsTest, ReadsRangesInTheFieldsUnitsWithTheirDefaultSteps) {
+  std::vector<OptimizeRange> ranges;
+  ASSERT_EQ(
+      PlanOptimize({"B3=300:3000", "B4=0:2500:100", "groundwaterLevel=-2:0", "mu=0.3:0.5"}, ranges),
+      std::nullopt);
+  ASSERT_EQ(ranges.size(), 4u);
+  EXPECT_EQ(ranges[0].field, FindDesignField("B3"));
+  EXPECT_EQ(ranges[0].from, 300);
+  EXPECT_EQ(ranges[0].to, 3000);
+  EXPECT_EQ(ranges[0].step, 50);    // a length in mm
+  EXPECT_EQ(ranges[1].step, 100);   // as given
+  EXPECT_EQ(ranges[2].step, 0.05);  // a length in m
+  EXPECT_EQ(ranges[3].step, 0.01);  // ten display steps of 0.001
+  // An error leaves the ranges as they were.
+  EXPECT_NE(PlanOptimize({"B3=300:3000:-50"}, ranges), std::nullopt);
+  EXPECT_EQ(ranges.size(), 4u);
 }
 
 TEST(JobCountTest, ReadsAWholeNumberOfThreadsUpToTheLimit) {

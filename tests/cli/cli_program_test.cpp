@@ -29,6 +29,7 @@
 #include "cli/command_line.h"
 #include "core/check/design_check.h"
 #include "core/drawing/section_sketch.h"
+#include "core/explore/optimize.h"
 #include "core/explore/solve.h"
 #include "core/files/case_file.h"
 #include "core/gb50007/standard_check.h"
@@ -387,6 +388,17 @@ TEST_F(CliTest, BadInputGetsOneLineAndExitStatusTwo) {
       {{"batch", "--jobs", "0"}, "--jobs \"0\": expected a whole number of threads from 1 to 256"},
       {{"batch", "-j257"}, "--jobs \"257\": expected a whole number of threads"},
       {{"batch", "--jobs"}, "--jobs needs a value"},
+      {{"optimize"}, "optimize: --vary is required"},
+      {{"optimize", "--vary", "gama=1:2"}, "--vary \"gama=1:2\": unknown field \"gama\""},
+      {{"optimize", "--vary", "B3=1:2:0"}, "--vary \"B3=1:2:0\": STEP must be greater than 0"},
+      {{"optimize", "--vary", "B3=3:1"}, "--vary \"B3=3:1\": TO lies below FROM"},
+      {{"optimize", "--vary", "B3=1"}, "expected FROM:TO or FROM:TO:STEP"},
+      {{"optimize", "--vary", "waterMode=0:1"}, "waterMode takes only 0 (水土合算), 1 (水土分算)"},
+      {{"optimize", "--vary", "B3=0:1e9"}, "more than 10000 steps"},
+      {{"optimize", "--vary", "B3=0:3000:1", "--vary", "B4=0:3000:1"}, "more than 1000000 points"},
+      {{"optimize", "--vary", "B3=0:3000", "--vary", "B3=0:100"}, "B3 is already varied"},
+      {{"optimize", "--vary", "B3=0:3000", "--format", "csv"}, "expected text or json"},
+      {{"optimize", "--vary", "B3=0:3000", "-j0"}, "--jobs \"0\""},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args);
@@ -584,6 +596,8 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsStatusOneAtTheFirstWrite) {
        {"batch", "--format", "csv", "--no-standard", "-j4"},
        manyLines},
       {"solve", {"solve", "--for", "B3", "--range", "500:3000"}, ""},
+      {"optimize", {"optimize", "--vary", "B3=300:3000"}, ""},
+      {"optimize json", {"optimize", "--vary", "B3=300:3000", "--format", "json"}, ""},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args, FullDisk(c.in));
@@ -1390,15 +1404,83 @@ TEST_F(CliTest, SolveTextNamesTheValueTheChecksAndSeveralCrossings) {
   }
 }
 
+// An optimize prints the core's design, as json with the standard check's
+// summary of it, and says which checks fail where nothing passes.
+TEST_F(CliTest, OptimizePrintsTheCoresDesignAndStatusThreeWhenNonePasses) {
+  const std::vector<OptimizeRange> ranges = {{FindDesignField("B3"), 300, 3000, 50},
+                                             {FindDesignField("B4"), 0, 2500, 50}};
+  const OptimizeResult core = OptimizeSection(DesignCase{}, ranges);
+  ASSERT_TRUE(core.found);
+
+  const CliRun json = RunCli(
+      {"optimize", "--vary", "B3=300:3000", "--vary", "B4=0:2500", "--format", "json", "-j", "2"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  const auto parsed = nlohmann::ordered_json::parse(json.out);
+  EXPECT_EQ(Keys(parsed), (std::vector<std::string>{"optimize", "input", "standard"}));
+  const auto& answer = parsed.at("optimize");
+  EXPECT_EQ(Keys(answer),
+            (std::vector<std::string>{"vary", "lattice_points", "found", "proved", "design", "area",
+                                      "base_area", "saving", "saving_ratio", "active_checks",
+                                      "judged", "overall_searched"}));
+  EXPECT_EQ(
+      Keys(answer.at("vary").at(0)),
+      (std::vector<std::string>{"field", "unit", "from", "to", "step", "points", "value", "end"}));
+  EXPECT_EQ(answer.at("lattice_points").get<long long>(), 55 * 51);
+  EXPECT_TRUE(answer.at("proved").get<bool>());
+  EXPECT_EQ(answer.at("design").at("B3").get<double>(), core.values[0]);
+  EXPECT_EQ(answer.at("design").at("B4").get<double>(), core.values[1]);
+  EXPECT_EQ(answer.at("area").get<double>(), core.area);
+  EXPECT_EQ(answer.at("active_checks").get<std::vector<std::string>>(), core.activeChecks);
+  EXPECT_EQ(parsed.at("input").at("B3").get<double>(), core.values[0]);
+  EXPECT_TRUE(parsed.at("standard").at("ok").get<bool>());
+  ExpectStandardJson(parsed.at("standard"), CheckStandard(core.design),
+                     CheckOverallStability(core.design), "optimize");
+
+  const CliRun text = RunCli({"optimize", "--vary", "B3=300:3000", "--vary", "B4=0:2500"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_TRUE(lines[0].starts_with("B3 = " + ShortestText(core.values[0]) + " mm")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("B4 = " + ShortestText(core.values[1]) + " mm")) << lines[1];
+  EXPECT_NE(text.out.find("every check of every situation and the overall stability: pass\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_TRUE(lines.back().starts_with("the optimum on the lattice, proved")) << lines.back();
+
+  // The earthquake's pressure does not exist on this fill (ψ 12° under a
+  // slope of 15°): no point passes, and the json says where it came nearest.
+  for (const char* format : {"text", "json"}) {
+    const CliRun none = RunCli(
+        {"optimize", "--vary", "B3=300:3000", "--set", "seismicIntensity=8", "--format", format});
+    EXPECT_EQ(none.status, 3) << format;
+    EXPECT_TRUE(
+        none.err.starts_with("wallcheck-cli: optimize: no point of the lattice passes every check"))
+        << none.err;
+    EXPECT_NE(none.err.find("this check fails: seismic.applicable\n"), std::string::npos)
+        << none.err;
+    if (std::string_view(format) == "text") {
+      EXPECT_EQ(none.out, "");
+      continue;
+    }
+    const auto nearest = nlohmann::ordered_json::parse(none.out).at("optimize");
+    EXPECT_FALSE(nearest.at("found").get<bool>());
+    EXPECT_EQ(nearest.at("failing_checks").get<std::vector<std::string>>(),
+              (std::vector<std::string>{"seismic.applicable"}));
+    EXPECT_TRUE(nearest.contains("nearest"));
+  }
+}
+
 // The help against what it describes: the fields under their groups in
 // record order, the limits it names equal to the constants the program keeps,
 // and the version the build's project version.
 TEST_F(CliTest, HelpListsTheFieldsAndLimitsTheProgramKeeps) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* text : {"Usage: wallcheck-cli", "sweep --vary", "batch [FILE]", "solve --for",
-                           "Exit status:", "  0  done", "  1  output or system failure",
-                           "  2  bad input", "  3  solve: no value"}) {
+  for (const char* text :
+       {"Usage: wallcheck-cli", "sweep --vary", "batch [FILE]", "solve --for",
+        "optimize --vary NAME=FROM:TO[:STEP]", "  3  solve: no value", "Exit status:", "  0  done",
+        "  1  output or system failure", "  2  bad input"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
 
@@ -1429,7 +1511,10 @@ TEST_F(CliTest, HelpListsTheFieldsAndLimitsTheProgramKeeps) {
        {std::to_string(kMaxSweepRows) + " rows", std::to_string(kMaxBatchLineBytes) + " bytes",
         "scan of " + std::to_string(kSolveScanSteps) + " steps",
         "1 to " + std::to_string(kMaxPanelSide) + " each",
-        "threads, 1 to " + std::to_string(kMaxBatchJobs) + " "}) {
+        "threads, 1 to " + std::to_string(kMaxBatchJobs) + " ",
+        "up to " + std::to_string(kMaxOptimizeFields) + " fields of up to " +
+            std::to_string(kMaxOptimizeSteps) + " steps each",
+        "up to " + std::to_string(kMaxWholePoints) + " points"}) {
     EXPECT_NE(help.out.find(limit), std::string::npos) << limit;
   }
   const auto bisection = help.out.find("bisection to ");
