@@ -1,5 +1,8 @@
 #include "core/book/calculation_book.h"
 
+#include <algorithm>
+#include <span>
+
 #include "core/legacy/calculation.h"
 #include "core/model/number_field.h"
 #include "core/model/wall_state.h"
@@ -23,6 +26,11 @@ std::string GroupTitle(FieldGroup group) {
   return std::string(GroupName(group));
 }
 
+// The strengths and factors of one wall material, by the field's name.
+constexpr std::string_view kConcreteInputs[] = {"fc", "ft"};
+constexpr std::string_view kMasonryInputs[] = {"f", "fv", "gammaBeta", "mortarAlpha",
+                                               "shearAlpha"};
+
 // An input as its form shows it; a choice by its meaning.
 BookValueRow InputRow(const DesignField& field, const DesignCase& designCase) {
   const double value = field.get(designCase);
@@ -32,7 +40,8 @@ BookValueRow InputRow(const DesignField& field, const DesignCase& designCase) {
       text = choice.label;
     }
   }
-  return {field.Caption(), std::move(text), std::string(field.unit)};
+  return {std::string(field.symbol), std::string(field.label), std::move(text),
+          std::string(field.unit)};
 }
 
 std::vector<BookValueTable> InputTables(const DesignCase& designCase) {
@@ -41,7 +50,7 @@ std::vector<BookValueTable> InputTables(const DesignCase& designCase) {
     BookValueTable& table = tables.emplace_back();
     table.title = GroupTitle(group);
     for (const DesignField& field : DesignFields()) {
-      if (field.group == group) {
+      if (field.group == group && BookListsInput(field, designCase)) {
         table.rows.push_back(InputRow(field, designCase));
       }
     }
@@ -49,12 +58,41 @@ std::vector<BookValueTable> InputTables(const DesignCase& designCase) {
   return tables;
 }
 
+// A row's name, given the record it reads: the base pressures say at which
+// end of the base they act.
+template <class Part, class Field>
+std::string RowName(const Part& part, const Field& field) {
+  std::string name(field.label);
+  if constexpr (requires { part.pkmax; part.pkmin; part.e; }) {
+    // e is positive towards the toe, where the pressure is then the greater.
+    const bool toeMost = !(part.e < 0);
+    if (field.member == &Part::pkmax) {
+      name += toeMost ? "（墙趾）" : "（墙踵）";
+    } else if (field.member == &Part::pkmin) {
+      name += toeMost ? "（墙踵）" : "（墙趾）";
+    }
+  }
+  return name;
+}
+
 template <class Part, class Field>
 BookValueTable ValueTable(std::string title, const Part& part, std::span<const Field> fields) {
   BookValueTable table{std::move(title), {}};
   for (const Field& field : fields) {
-    table.rows.push_back(
-        {std::string(field.symbol), ValueText(part.*field.member), std::string(field.unit)});
+    table.rows.push_back({std::string(field.symbol), RowName(part, field),
+                          ValueText(part.*field.member), std::string(field.unit)});
+  }
+  return table;
+}
+
+// A wall-body section's values, kNoValue for those not checked.
+BookValueTable BodyTable(std::string title, const WallBodyCheck& check) {
+  BookValueTable table = ValueTable(std::move(title), check, StandardBodyFields());
+  const std::span<const StandardPartField<WallBodyCheck>> fields = StandardBodyFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!BodyValueChecked(check, fields[i].member)) {
+      table.rows[i].value = std::string(kNoValue);
+    }
   }
   return table;
 }
@@ -79,12 +117,54 @@ std::vector<BookValueTable> StandardTables(const StandardCheck& r) {
     for (const StandardBodySectionField& section : StandardBodySections()) {
       const StandardBodySection& s = (*r.body).*section.member;
       if (s.cut && s.check.applicable) {
-        tables.push_back(ValueTable("墙身截面强度 " + std::string(section.label), s.check,
-                                    StandardBodyFields()));
+        tables.push_back(BodyTable("墙身截面强度 " + std::string(section.label), s.check));
       }
     }
   }
   return tables;
+}
+
+// The levels of the section and the water's, in the datum of the elevation
+// H given at the fill's top against the back.
+BookValueTable ElevationTable(const DesignCase& designCase) {
+  const WallSection& w = designCase.wallSection;
+  const double H = w.elevation;
+  const double Hs = w.H1 + w.H2 + w.H3 + w.H4 + w.H5;
+  const auto row = [](const char* name, std::string value) {
+    return BookValueRow{"", name, std::move(value), "m"};
+  };
+  BookValueTable table{"标高", {}};
+  table.rows = {
+      row("墙顶", ElevationText(H, -w.H5)),
+      row("墙后填土顶（墙背处，H）", ElevationText(H, 0)),
+      row("墙前地面", ElevationText(H, w.H4)),
+      row("墙趾底", ElevationText(H, w.H2 + w.H3 + w.H4)),
+      row("墙踵底", ElevationText(H, Hs - w.H5)),
+      row("地下水位", ElevationText(designCase.fillSoil.groundwaterLevel, 0)),
+  };
+  return table;
+}
+
+// Where and how the static situation's earth pressure acts, in the
+// drawing's millimetres: z above the heel on the back, xf from the toe.
+DrawingThrust ThrustOf(const WallSection& section, const StandardCheck& r) {
+  const double Hs = section.H1 + section.H2 + section.H3 + section.H4 + section.H5;
+  const auto label = [](const char* symbol, double value, const char* unit) {
+    return std::string(symbol) + "=" + ValueText(value) + " " + unit;
+  };
+  DrawingThrust thrust;
+  thrust.at = {r.xf * 1000, Hs - r.z * 1000};
+  thrust.Eax = r.Eax;
+  thrust.Eaz = r.Eaz;
+  thrust.heelD = Hs;
+  thrust.toeD = Hs - section.H1;
+  thrust.eaLabel = label("Ea", r.Ea, "kN/m");
+  thrust.eaxLabel = label("Eax", r.Eax, "kN/m");
+  thrust.eazLabel = label("Eaz", r.Eaz, "kN/m");
+  thrust.zLabel = label("z", r.z, "m");
+  thrust.xfLabel = label("xf", r.xf, "m");
+  thrust.zfLabel = label("zf", r.zf, "m");
+  return thrust;
 }
 
 std::vector<BookValueTable> OverallTables(const OverallStability& overall) {
@@ -99,35 +179,109 @@ std::vector<BookValueTable> OverallTables(const OverallStability& overall) {
   return tables;
 }
 
-// The critical circle of a situation in the drawing's millimetres.
+// A point of the check's coordinates as the figure names it: "(3.157, 17.032)".
+std::string Coordinates(double x, double y) {
+  return "(" + ValueText(x) + ", " + ValueText(y) + ")";
+}
+
+// The critical circle of a situation in the drawing's millimetres: its
+// centre named in the check's metres, its points by the situation's number
+// (the tables give their coordinates).
 DrawingCircle CircleOf(const WallSection& section, const OverallSituation& s, bool dashed) {
+  const std::string number = dashed ? "2" : "1";
   return {SectionDrawingPointOf(section, {s.xc, s.yc}),
           s.R * 1000,
           SectionDrawingPointOf(section, {s.entryX, s.entryY}),
           SectionDrawingPointOf(section, {s.exitX, s.exitY}),
           dashed,
-          (dashed ? "F(地震)=" : "F=") + ValueText(s.F)};
+          (dashed ? "F(地震)=" : "F=") + ValueText(s.F),
+          "O" + number + Coordinates(s.xc, s.yc),
+          "R" + number + "=" + ValueText(s.R) + " m",
+          "滑入点" + number,
+          "滑出点" + number};
+}
+
+// The section with the critical circles and the origin of their
+// coordinates, without the chains the section's own figure gives.
+std::optional<SectionDrawing> SlipDrawing(const std::optional<SectionDrawing>& section,
+                                          const WallSection& wall,
+                                          const OverallStability& overall) {
+  if (!section || !overall.applicable) {
+    return std::nullopt;
+  }
+  SectionDrawing drawing = *section;
+  drawing.base = drawing.width = drawing.crest = drawing.heights = {};
+  drawing.levels.clear();
+  drawing.thrust.reset();
+  AddDrawingCircle(drawing, CircleOf(wall, overall.staticSituation, false));
+  if (overall.seismic) {
+    AddDrawingCircle(drawing, CircleOf(wall, *overall.seismic, true));
+  }
+  if (drawing.circles.empty()) {
+    return std::nullopt;
+  }
+  drawing.origin = SectionDrawingPointOf(wall, {0, 0});
+  return drawing;
 }
 
 }  // namespace
+
+bool BodyValueChecked(const WallBodyCheck& check, double WallBodyCheck::*member) {
+  using enum BodyMaterialKind;
+  struct Scope {
+    double WallBodyCheck::*member;
+    BodyMaterialKind material;
+    BodyVerdict WallBodyCheck::*check;  // null: every section of the material
+  };
+  static constexpr Scope kScopes[] = {
+      {&WallBodyCheck::crackThreshold, kPlainConcrete, nullptr},
+      {&WallBodyCheck::crackResistance, kPlainConcrete, &WallBodyCheck::crack},
+      {&WallBodyCheck::Ac, kPlainConcrete, nullptr},
+      {&WallBodyCheck::fcc, kPlainConcrete, nullptr},
+      {&WallBodyCheck::fct, kPlainConcrete, nullptr},
+      {&WallBodyCheck::gammaPlastic, kPlainConcrete, &WallBodyCheck::crack},
+      {&WallBodyCheck::shearResistance, kStoneMasonry, &WallBodyCheck::shear},
+      {&WallBodyCheck::A, kStoneMasonry, nullptr},
+      {&WallBodyCheck::gammaA, kStoneMasonry, nullptr},
+      {&WallBodyCheck::fd, kStoneMasonry, nullptr},
+      {&WallBodyCheck::fvd, kStoneMasonry, nullptr},
+      {&WallBodyCheck::phi0, kStoneMasonry, nullptr},
+      {&WallBodyCheck::sigma0, kStoneMasonry, &WallBodyCheck::shear},
+      {&WallBodyCheck::mu, kStoneMasonry, &WallBodyCheck::shear},
+  };
+  for (const Scope& scope : kScopes) {
+    if (scope.member == member) {
+      return check.material == scope.material &&
+             (scope.check == nullptr || check.*scope.check != BodyVerdict::kNotChecked);
+    }
+  }
+  return true;
+}
+
+bool BookListsInput(const DesignField& field, const DesignCase& designCase) {
+  const auto listed = [&](std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), field.name) != names.end();
+  };
+  const bool masonry = designCase.standardCheck.wallMaterial == 1;
+  return !listed(masonry ? std::span<const std::string_view>(kConcreteInputs)
+                         : std::span<const std::string_view>(kMasonryInputs));
+}
 
 CalculationBook BuildCalculationBook(const DesignCase& designCase) {
   CalculationBook book;
   book.project = designCase.project;
   book.inputs = InputTables(designCase);
   book.drawing = BuildSectionDrawing(designCase);
+  book.elevations = ElevationTable(designCase);
 
   book.standard = CheckStandard(designCase, &book.standardText);
   book.standardTables = StandardTables(book.standard);
+  if (book.drawing && book.standard.applicable) {
+    AddDrawingThrust(*book.drawing, ThrustOf(designCase.wallSection, book.standard));
+  }
   book.overall = CheckOverallStability(designCase, &book.overallText);
   book.overallTables = OverallTables(book.overall);
-  if (book.drawing && book.overall.applicable) {
-    const WallSection& section = designCase.wallSection;
-    AddDrawingCircle(*book.drawing, CircleOf(section, book.overall.staticSituation, false));
-    if (book.overall.seismic) {
-      AddDrawingCircle(*book.drawing, CircleOf(section, *book.overall.seismic, true));
-    }
-  }
+  book.slipDrawing = SlipDrawing(book.drawing, designCase.wallSection, book.overall);
   book.conclusion = BuildConclusion({designCase, book.standard, &book.overall});
 
   // The report exactly as the calculate command gives it after the three
