@@ -28,8 +28,7 @@ std::string GroupTitle(FieldGroup group) {
 
 // The strengths and factors of one wall material, by the field's name.
 constexpr std::string_view kConcreteInputs[] = {"fc", "ft"};
-constexpr std::string_view kMasonryInputs[] = {"f", "fv", "gammaBeta", "mortarAlpha",
-                                               "shearAlpha"};
+constexpr std::string_view kMasonryInputs[] = {"f", "fv", "gammaBeta", "mortarAlpha", "shearAlpha"};
 
 // An input as its form shows it; a choice by its meaning.
 BookValueRow InputRow(const DesignField& field, const DesignCase& designCase) {
@@ -58,12 +57,19 @@ std::vector<BookValueTable> InputTables(const DesignCase& designCase) {
   return tables;
 }
 
+// A situation's record with base pressures and the eccentricity that
+// places them.
+template <class Part>
+concept HasBasePressures = requires(const Part& part) {
+  part.pkmax + part.pkmin + part.e;
+};
+
 // A row's name, given the record it reads: the base pressures say at which
 // end of the base they act.
 template <class Part, class Field>
 std::string RowName(const Part& part, const Field& field) {
   std::string name(field.label);
-  if constexpr (requires { part.pkmax; part.pkmin; part.e; }) {
+  if constexpr (HasBasePressures<Part>) {
     // e is positive towards the toe, where the pressure is then the greater.
     const bool toeMost = !(part.e < 0);
     if (field.member == &Part::pkmax) {
@@ -146,7 +152,8 @@ BookValueTable ElevationTable(const DesignCase& designCase) {
 }
 
 // Where and how the static situation's earth pressure acts, in the
-// drawing's millimetres: z above the heel on the back, xf from the toe.
+// drawing's millimetres: z above the heel on the back, xf from the toe;
+// the forces in kN/m.
 DrawingThrust ThrustOf(const WallSection& section, const StandardCheck& r) {
   const double Hs = section.H1 + section.H2 + section.H3 + section.H4 + section.H5;
   const auto label = [](const char* symbol, double value, const char* unit) {
@@ -161,9 +168,10 @@ DrawingThrust ThrustOf(const WallSection& section, const StandardCheck& r) {
   thrust.eaLabel = label("Ea", r.Ea, "kN/m");
   thrust.eaxLabel = label("Eax", r.Eax, "kN/m");
   thrust.eazLabel = label("Eaz", r.Eaz, "kN/m");
-  thrust.zLabel = label("z", r.z, "m");
-  thrust.xfLabel = label("xf", r.xf, "m");
-  thrust.zfLabel = label("zf", r.zf, "m");
+  // The arms are dimensions of the drawing: whole mm, as its chains.
+  thrust.zLabel = "z=" + WholeMmText(r.z * 1000);
+  thrust.xfLabel = "xf=" + WholeMmText(r.xf * 1000);
+  thrust.zfLabel = "zf=" + WholeMmText(r.zf * 1000);
   return thrust;
 }
 

@@ -53,36 +53,36 @@ struct DrawingWater {
 // circle): the arc under the ground from where it enters to where it leaves,
 // and its centre.
 struct DrawingCircle {
-  SectionPoint centre;
-  double radius = 0;    // mm
-  SectionPoint entry;   // where the circle meets the ground behind the wall
-  SectionPoint exit;    // where it leaves the ground in front
-  bool dashed = false;  // the earthquake's circle; the static one is solid
-  std::string label;    // "F=1.234"
+  SectionPoint centre{};
+  double radius = 0;     // mm
+  SectionPoint entry{};  // where the circle meets the ground behind the wall
+  SectionPoint exit{};   // where it leaves the ground in front
+  bool dashed = false;   // the earthquake's circle; the static one is solid
+  std::string label{};   // "F=1.234"
   // Beside the points they name, the centre in the check's own coordinates
   // (m, x from the toe's front, y up from the heel): "O1(3.157, 17.032)",
   // "R1=17.077 m", "滑入点1", "滑出点1".
-  std::string centreLabel;
-  std::string radiusLabel;
-  std::string entryLabel;
-  std::string exitLabel;
+  std::string centreLabel{};
+  std::string radiusLabel{};
+  std::string entryLabel{};
+  std::string exitLabel{};
 };
 
 // The active earth pressure on the back: the resultant Ea where it acts,
 // inclined as its components say, and the arms the overturning check takes
 // (z above the heel, xf from the toe's front, zf above the toe's bottom).
 struct DrawingThrust {
-  SectionPoint at;  // mm, the point of action on the back face
-  double Eax = 0;   // kN/m, towards the toe
-  double Eaz = 0;   // kN/m, downwards
-  double heelD = 0;  // mm, depth of the heel, the foot of z
-  double toeD = 0;   // mm, depth of the toe's bottom, the foot of zf
-  std::string eaLabel;   // "Ea=13.524 kN/m"
-  std::string eaxLabel;  // "Eax=13.137 kN/m"
-  std::string eazLabel;  // "Eaz=3.212 kN/m"
-  std::string zLabel;    // "z=1.025 m"
-  std::string xfLabel;   // "xf=4.223 m"
-  std::string zfLabel;   // "zf=0.425 m"
+  SectionPoint at{};       // mm, the point of action on the back face
+  double Eax = 0;          // kN/m, towards the toe
+  double Eaz = 0;          // kN/m, downwards
+  double heelD = 0;        // mm, depth of the heel, the foot of z
+  double toeD = 0;         // mm, depth of the toe's bottom, the foot of zf
+  std::string eaLabel{};   // "Ea=13.524 kN/m"
+  std::string eaxLabel{};  // "Eax=13.137 kN/m"
+  std::string eazLabel{};  // "Eaz=3.212 kN/m"
+  std::string zLabel{};    // "z=1025", whole mm as the chains
+  std::string xfLabel{};   // "xf=4223"
+  std::string zfLabel{};   // "zf=425"
 };
 
 // A level of the section marked with its elevation: "墙顶 0.200".

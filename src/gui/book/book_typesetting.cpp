@@ -1,6 +1,7 @@
 #include "gui/book/book_typesetting.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 namespace wallcheck::gui {
@@ -42,6 +43,13 @@ bool IsLatin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <=
 bool EndsNumber(char32_t c) { return IsDigit(c) || c == U'∞' || c == U'—'; }
 // The start of a unit after a number and a blank: "kPa", "m", "°", "%".
 bool StartsUnit(char32_t c) { return IsLatin(c) || IsIn(c, U"°%μ"); }
+
+// Whether `text` ends with a code's number and edition, "50007-2011": its
+// clause follows it on the same line.
+bool IsCodeNumber(const QString& text) {
+  static const QRegularExpression kCode(QStringLiteral("(^|\\s)[0-9]{4,5}-[0-9]{2,4}$"));
+  return text.contains(kCode);
+}
 
 }  // namespace
 
@@ -90,7 +98,8 @@ LineBreak LineBreakBefore(const QString& text, qsizetype i) {
     if (IsRelation(after)) {
       return LineBreak::kWeak;
     }
-    if ((EndsNumber(before) && StartsUnit(after)) || (IsLatin(before) && IsDigit(after))) {
+    if ((EndsNumber(before) && StartsUnit(after)) || (IsLatin(before) && IsDigit(after)) ||
+        (IsDigit(after) && IsCodeNumber(text.left(last + 1)))) {
       return LineBreak::kNever;
     }
     return LineBreak::kNormal;
@@ -142,10 +151,11 @@ QStringList BreakLines(const QString& text, const std::function<double(const QSt
       }
     }
     const auto at = [&](LineBreak kind) { return last[static_cast<std::size_t>(kind)]; };
-    qsizetype cut = normalFill >= 0.5           ? at(LineBreak::kNormal)
-                    : at(LineBreak::kIdeograph) > 0 ? at(LineBreak::kIdeograph)
-                    : at(LineBreak::kNormal) > 0    ? at(LineBreak::kNormal)
-                                                    : at(LineBreak::kWeak);
+    qsizetype cut = normalFill >= 0.5 ? at(LineBreak::kNormal)
+                                      : std::max(at(LineBreak::kNormal), at(LineBreak::kIdeograph));
+    if (cut <= start) {
+      cut = at(LineBreak::kWeak);
+    }
     if (cut <= start) {
       // A piece wider than the line: as much of it as fits, a character at least.
       cut = start + 1;

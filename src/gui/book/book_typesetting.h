@@ -21,8 +21,8 @@ QString TypesetText(const QString& text);
 //   kNever  inside a number, a word or a formula; between a number and its
 //           unit ("96.653 kPa", "8.000度"); after an opening and before a
 //           closing bracket or a punctuation mark ("，pkmax" never starts a
-//           line); after a relation ("Kt =" never ends one); between a code
-//           and its number ("GB 50007")
+//           line); after a relation ("Kt =" never ends one); inside a
+//           citation ("GB 50007-2011 6.7.5-2")
 //   kWeak       at the blank before a relation: "Nd ≤ φ·fcc·A′c | = 3010.482 kN/m"
 //   kIdeograph  around a Chinese character, inside a term ("偏|心距")
 //   kNormal     at any other blank and after a separator ("，" "," "；" "、")
@@ -36,9 +36,9 @@ LineBreak LineBreakBefore(const QString& text, qsizetype i);
 
 // The text in lines no wider than `width` by `measure`: each line as long as
 // fits, ending where LineBreakBefore() allows: at a normal break that fills
-// half the line or more, else between Chinese characters, else at any
-// normal break, else at a weak one, and inside a piece that cannot break
-// only where the piece is wider than a whole line. Blanks where a line ends are dropped; the lines
+// half the line or more, else at the last normal or Chinese break, else at a
+// weak one, and inside a piece that cannot break only where the piece is
+// wider than a whole line. Blanks where a line ends are dropped; the lines
 // after the first start with `indent`.
 QStringList BreakLines(const QString& text, const std::function<double(const QString&)>& measure,
                        double width, const QString& indent = {});

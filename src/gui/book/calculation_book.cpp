@@ -136,6 +136,7 @@ struct Block {
   bool keepWithNext = false;
   bool heading = false;  // a title: never the last block of a page
   std::function<void(QPainter&, double top)> paint;
+  bool newPage = false;  // starts a page of its own
 };
 
 struct Placed {
@@ -177,6 +178,11 @@ class BookLayout {
   }
 
   void Heading(const QString& text) { Title(text, Face::Heading, 3); }
+
+  // What follows starts on a new page.
+  void PageBreak() {
+    Add({0, false, false, [](QPainter&, double) {}, true});
+  }
   void SubHeading(const QString& text) { Title(text, Face::SubHeading, 1.5); }
 
   // Lines of a text of the check, set as the book sets the check's texts;
@@ -219,8 +225,7 @@ class BookLayout {
       Add({lineHeight, false, false, [=](QPainter& painter, double top) {
              painter.setFont(font);
              painter.setPen(colour);
-             const QPointF origin(x,
-                                  top + (lineHeight + metrics.ascent() - metrics.descent()) / 2);
+             const QPointF origin(x, top + (lineHeight + metrics.ascent() - metrics.descent()) / 2);
              if (columns) {
                DrawOnReportColumns(painter, origin, piece, metrics);
              } else {
@@ -401,7 +406,7 @@ class BookLayout {
           need += blocks_[++next].height;
         }
       }
-      if (y + need > contentBottom_ && y > contentTop_) {
+      if ((blocks_[i].newPage || y + need > contentBottom_) && y > contentTop_) {
         pages.emplace_back();
         y = contentTop_;
       }
@@ -604,8 +609,8 @@ void AddConclusion(BookLayout& layout, const core::Conclusion& conclusion,
   layout.Space(2);
   layout.Line(TypesetText(ToQString(conclusion.overall)), Face::Bold,
               VerdictColour(conclusion.pass));
-  QString basis = QStringLiteral(
-      "结论按 GB 50007-2011 规范复核（第四章）与整体稳定验算（第五章）作出");
+  QString basis =
+      QStringLiteral("结论按 GB 50007-2011 规范复核（第四章）与整体稳定验算（第五章）作出");
   basis += contents.appendix ? QStringLiteral("；附录所列原程序算法的结果仅供对照。")
                              : QStringLiteral("。");
   layout.Line(basis, Face::Small);
@@ -623,9 +628,8 @@ void AddSection(BookLayout& layout, const core::CalculationBook& book) {
                 Face::Text);
     return;
   }
-  const QString forces = book.drawing->thrust
-                             ? QStringLiteral("，静力工况主动土压力 Ea 及其分力与力臂")
-                             : QString();
+  const QString forces =
+      book.drawing->thrust ? QStringLiteral("，静力工况主动土压力 Ea 及其分力与力臂") : QString();
   layout.Figure(*book.drawing,
                 QStringLiteral("图1 截面%1（比例 1:%2，尺寸单位 mm，标高单位 m）")
                     .arg(forces, QStringLiteral("%1")),
@@ -643,9 +647,8 @@ void AddNotes(BookLayout& layout, const std::vector<std::string>& notes) {
 
 bool ShowsNoValue(const std::vector<core::BookValueTable>& tables) {
   return std::any_of(tables.begin(), tables.end(), [](const core::BookValueTable& table) {
-    return std::any_of(table.rows.begin(), table.rows.end(), [](const core::BookValueRow& row) {
-      return row.value == core::kNoValue;
-    });
+    return std::any_of(table.rows.begin(), table.rows.end(),
+                       [](const core::BookValueRow& row) { return row.value == core::kNoValue; });
   });
 }
 
@@ -690,6 +693,7 @@ void AddOverallStability(BookLayout& layout, const core::CalculationBook& book) 
 
 // The legacy report as it is, its verdicts in black: they do not govern.
 void AddAppendix(BookLayout& layout, const core::CalculationBook& book) {
+  layout.PageBreak();
   layout.Heading(ToQString(core::kAppendixTitle));
   layout.Line(ToQString(core::kAppendixNote), Face::Text);
   layout.Space(2);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/body/wall_body_sections.h"
+#include "core/book/calculation_book.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
 #include "core/model/wall_state.h"
@@ -374,9 +375,10 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::Standard
   const core::CalcValues report = core::CalculateValues(state_.designCase());
 
   // The values the report has too, then the verdicts.
-  CopyableTable* table = AddSection(page, QStringLiteral("与计算书对照"), "comparisonTable",
-                                    {QStringLiteral("项目"), QStringLiteral("计算书"),
-                                     QStringLiteral("规范复核"), QStringLiteral("单位")});
+  const QString legacy = ToQString(core::kLegacyMethodName);
+  CopyableTable* table = AddSection(
+      page, QStringLiteral("与") + legacy + QStringLiteral("对照"), "comparisonTable",
+      {QStringLiteral("项目"), legacy, QStringLiteral("规范复核"), QStringLiteral("单位")});
   for (const core::StandardValueField& value : core::StandardValueFields()) {
     const core::ReportCounterpart& counterpart = value.report;
     if (counterpart.member == nullptr) {
@@ -404,9 +406,9 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::Standard
   auto* note = new QLabel(page->parentWidget());
   note->setObjectName(QStringLiteral("comparisonNote"));
   note->setWordWrap(true);
-  QString text = QStringLiteral(
-      "计算书按其原方法算得:α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
-      "与规范复核的定义不同。");
+  QString text = legacy + QStringLiteral(
+                              ":α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
+                              "与规范复核的定义不同。");
   if (!standard.applicable) {
     text += QStringLiteral("规范复核不适用:") + ToQString(standard.reason);
   }
@@ -499,6 +501,13 @@ void StandardCheckDialog::FillBodyPage(QVBoxLayout* page, const core::StandardCh
     CopyableTable* values =
         AddSection(page, label + QStringLiteral("数值"), (name + "Values").c_str(), kValueHeader);
     AddValueRows(values, core::StandardBodyFields(), section.check);
+    // The other material's quantities and those of a check not made: 不验算.
+    const auto fields = core::StandardBodyFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (!core::BodyValueChecked(section.check, fields[i].member)) {
+        values->item(static_cast<int>(i), 2)->setText(ToQString(core::kNoValue));
+      }
+    }
     ShowWhole(values);
   }
   page->addWidget(Notes(
