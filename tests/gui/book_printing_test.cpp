@@ -478,7 +478,8 @@ class BookPrintingTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("width");
     QTest::addColumn<QStringList>("lines");
-    const auto row = [](const char* name, const char* text, double width, QStringList lines) {
+    const auto row = [](const char* name, const char* text, double width,
+                        const QStringList& lines) {
       QTest::newRow(name) << QString::fromUtf8(text) << width << lines;
     };
     row("fits", "Kt = 2.273", 20, {"Kt = 2.273"});
