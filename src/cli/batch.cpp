@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "cli/outputs.h"
+#include "core/check/design_check.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
 #include "core/slope/overall_stability.h"
@@ -162,18 +164,14 @@ bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line
     AppendErrorLine(out, number, error, options);
     return false;
   }
-  const core::CalcValues values = core::CalculateValues(designCase);
+  const std::optional<core::DesignCheck> check =
+      options.standard ? std::optional(core::CheckDesign(designCase)) : std::nullopt;
+  const core::CalcValues values = check ? check->legacy : core::CalculateValues(designCase);
   if (options.csv) {
     AppendLineNumber(out, number);
     out += ',';
     char cells[kResultCellsBytes];
-    if (options.standard) {
-      const core::StandardCheck standard = core::CheckStandard(designCase);
-      const core::OverallStability overall = core::CheckOverallStability(designCase);
-      out.append(cells, PutResultCells(cells, values, &standard, &overall));
-    } else {
-      out.append(cells, PutResultCells(cells, values, nullptr, nullptr));
-    }
+    out.append(cells, PutResultCells(cells, values, check ? &*check : nullptr));
     out += ",\n";
     return true;
   }
@@ -181,10 +179,9 @@ bool AppendBatchLine(std::string& out, std::size_t number, std::string_view line
   AppendLineNumber(out, number);
   out += ',';
   AppendValuesMembers(out, values);
-  if (options.standard) {
+  if (check) {
     out += ',';
-    AppendStandardMember(out, core::CheckStandard(designCase),
-                         core::CheckOverallStability(designCase));
+    AppendStandardMember(out, designCase, *check);
   }
   out += "}\n";
   return true;

@@ -26,6 +26,7 @@
 #include "cli/outputs.h"
 #include "cli/parallel_batch.h"
 #include "cli/png_file.h"
+#include "core/check/design_check.h"
 #include "core/drawing/section_sketch.h"
 #include "core/explore/solve.h"
 #include "core/files/atomic_file.h"
@@ -115,12 +116,10 @@ int RunCheck(const CommandLine& line) {
 
   std::string output;
   if (line.format == "json") {
-    output = ValuesJson(designCase, core::CalculateValues(designCase),
-                        core::CheckStandard(designCase), core::CheckOverallStability(designCase));
+    output = ValuesJson(designCase, core::CheckDesign(designCase));
   } else {
     if (line.format == "standard") {
-      core::CheckStandard(designCase, &output);
-      core::AppendOverallStabilityChapter(designCase, output);
+      output = core::WorkingText(core::CheckDesign(designCase, {.working = true}));
     } else {
       core::CalcOutcome outcome = core::RunCalculation(state);
       if (outcome.refused) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/check/design_check.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
 #include "core/model/number_field.h"
@@ -32,15 +33,15 @@ using Json = nlohmann::ordered_json;
 
 // The "standard" object as the batch writes it, for the json of one case:
 // one definition of what it holds.
-Json StandardJson(const core::StandardCheck& standard, const core::OverallStability& overall) {
+Json StandardJson(const core::DesignCase& designCase, const core::DesignCheck& check) {
   std::string text = "{";
-  AppendStandardMember(text, standard, overall);
+  AppendStandardMember(text, designCase, check);
   text += '}';
   return Json::parse(text).at("standard");
 }
 
-Json CaseJson(const core::DesignCase& designCase, const core::CalcValues& values,
-              const core::StandardCheck& standard, const core::OverallStability& overall) {
+Json CaseJson(const core::DesignCase& designCase, const core::DesignCheck& check) {
+  const core::CalcValues& values = check.legacy;
   Json input = Json::object();
   for (const core::DesignField& field : core::DesignFields()) {
     input[std::string(field.name)] = field.get(designCase);
@@ -55,7 +56,7 @@ Json CaseJson(const core::DesignCase& designCase, const core::CalcValues& values
   return {{"input", input},
           {"values", working},
           {"checks", checks},
-          {"standard", StandardJson(standard, overall)}};
+          {"standard", StandardJson(designCase, check)}};
 }
 
 // The core's texts are UTF-8; should one ever not be, it is mended rather
@@ -85,9 +86,8 @@ std::string_view MethodName(core::CheckMethod method) {
 
 }  // namespace
 
-std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValues& values,
-                       const core::StandardCheck& standard, const core::OverallStability& overall) {
-  return Dump(CaseJson(designCase, values, standard, overall));
+std::string ValuesJson(const core::DesignCase& designCase, const core::DesignCheck& check) {
+  return Dump(CaseJson(designCase, check));
 }
 
 std::string NoPassingValue(const SolveQuery& query) {
@@ -153,8 +153,7 @@ std::string SolveJson(const SolveQuery& query, const core::SolveResult& result,
   solve["crossings"] = result.crossings;
   Json json = {{"solve", solve}};
   if (result.found) {
-    const Json atValue = CaseJson(solved, core::CalculateValues(solved),
-                                  core::CheckStandard(solved), core::CheckOverallStability(solved));
+    const Json atValue = CaseJson(solved, core::CheckDesign(solved));
     for (const auto& [key, member] : atValue.items()) {
       json[key] = member;
     }
@@ -250,12 +249,17 @@ void AppendBool(std::string& out, bool value) { out += value ? "true" : "false";
 // order.
 template <typename Part>
 void AppendPartMembers(std::string& out, const Part& part,
-                       std::span<const core::StandardPartField<Part>> fields) {
+                       std::span<const core::StandardPartField<Part>> fields,
+                       bool computed = true) {
   for (const core::StandardPartField<Part>& field : fields) {
     out += ",\"";
     out += field.name;
     out += "\":";
-    AppendJsonNumber(out, part.*field.member);
+    if (computed && field.AppliesTo(part)) {
+      AppendJsonNumber(out, part.*field.member);
+    } else {
+      out += "null";
+    }
   }
 }
 
@@ -273,34 +277,50 @@ void AppendPart(std::string& out, std::string_view name, const Part& part,
   out += '}';
 }
 
-void AppendSeismic(std::string& out, const core::StandardSeismic& seismic, bool withBearing) {
+// `{"name":verdict,...}`: the verdicts of the table in one situation and
+// parts (and, for the wall body, one section) that the case asks for; one
+// without a verdict (not proven) is false.
+void AppendVerdicts(std::string& out, const core::DesignCheck& check, core::Situation situation,
+                    std::initializer_list<core::VerdictPart> parts, std::string_view section = {}) {
+  out += '{';
+  bool first = true;
+  for (const core::VerdictRule& rule : core::VerdictRules()) {
+    const core::VerdictState state = check.StateOf(rule);
+    if (rule.situation != situation || rule.section != section ||
+        std::find(parts.begin(), parts.end(), rule.part) == parts.end() ||
+        state == core::VerdictState::kNotAsked) {
+      continue;
+    }
+    out += first ? "\"" : ",\"";
+    first = false;
+    out += rule.name;
+    out += "\":";
+    AppendBool(out, state == core::VerdictState::kPass);
+  }
+  out += '}';
+}
+
+const auto kSituationChecks = {core::VerdictPart::kStability, core::VerdictPart::kBearing};
+
+void AppendSeismic(std::string& out, const core::StandardSeismic& seismic,
+                   const core::DesignCheck& check) {
   out += ",\"seismic\":{\"applicable\":";
   AppendBool(out, seismic.applicable);
   if (!seismic.applicable) {
     out += ",\"reason\":";
     AppendJsonString(out, seismic.reason);
   }
-  AppendPartMembers(out, seismic, core::StandardSeismicFields());
-  out += ",\"checks\":{";
-  bool first = true;
-  for (const auto& verdict : core::StandardSeismicVerdictFields()) {
-    if (verdict.needsBearing && !withBearing) {
-      continue;
-    }
-    out += first ? "\"" : ",\"";
-    first = false;
-    out += verdict.name;
-    out += "\":";
-    AppendBool(out, seismic.*verdict.member);
-  }
-  out += "}}";
+  AppendPartMembers(out, seismic, core::StandardSeismicFields(), seismic.applicable);
+  out += ",\"checks\":";
+  AppendVerdicts(out, check, core::Situation::kSeismic, kSituationChecks);
+  out += '}';
 }
 
 // `,"body":{"ok":...,"base":{...},"toe_step":{...}}`: each section cut by
 // its plane with its values and its checks (true, false; a check that does
 // not apply to the section left out, one without a verdict false), or why it
 // was skipped.
-void AppendBody(std::string& out, const core::StandardBody& body) {
+void AppendBody(std::string& out, const core::StandardBody& body, const core::DesignCheck& design) {
   out += ",\"body\":{\"ok\":";
   AppendBool(out, body.AllPass());
   for (const core::StandardBodySectionField& field : core::StandardBodySections()) {
@@ -324,21 +344,10 @@ void AppendBody(std::string& out, const core::StandardBody& body) {
     }
     out += ",\"level\":";
     AppendJsonNumber(out, section.level);
-    AppendPartMembers(out, check, core::StandardBodyFields());
-    out += ",\"checks\":{";
-    bool first = true;
-    for (const core::StandardBodyVerdict& verdict : core::StandardBodyVerdictFields()) {
-      const core::BodyVerdict value = check.*verdict.member;
-      if (value == core::BodyVerdict::kNotChecked) {
-        continue;
-      }
-      out += first ? "\"" : ",\"";
-      first = false;
-      out += verdict.name;
-      out += "\":";
-      AppendBool(out, value == core::BodyVerdict::kPass);
-    }
-    out += "}}";
+    AppendPartMembers(out, check, core::StandardBodyFields(), check.applicable);
+    out += ",\"checks\":";
+    AppendVerdicts(out, design, core::Situation::kStatic, {core::VerdictPart::kBody}, field.label);
+    out += '}';
   }
   out += '}';
 }
@@ -367,7 +376,8 @@ void AppendSituationMembers(std::string& out, const core::OverallSituation& situ
 // `,"global":{...}`: the static situation's factor and critical circle as
 // the object's own members, the earthquake's in "seismic", the verdicts in
 // "checks"; or why the check does not apply.
-void AppendGlobal(std::string& out, const core::OverallStability& overall) {
+void AppendGlobal(std::string& out, const core::OverallStability& overall,
+                  const core::DesignCheck& check) {
   out += ",\"global\":{\"applicable\":";
   AppendBool(out, overall.applicable);
   if (!overall.applicable) {
@@ -383,19 +393,29 @@ void AppendGlobal(std::string& out, const core::OverallStability& overall) {
     AppendSituationMembers(out, *overall.seismic);
     out += '}';
   }
-  out += ",\"checks\":{\"static\":";
-  AppendBool(out, overall.staticSituation.ok);
-  if (overall.seismic) {
-    out += ",\"seismic\":";
-    AppendBool(out, overall.seismic->ok);
+  // The overall stability's verdicts, each named by its situation.
+  out += ",\"checks\":{";
+  bool first = true;
+  for (const core::VerdictRule& rule : core::VerdictRules()) {
+    const core::VerdictState state = check.StateOf(rule);
+    if (rule.part != core::VerdictPart::kOverall || state == core::VerdictState::kNotAsked) {
+      continue;
+    }
+    out += first ? "\"" : ",\"";
+    first = false;
+    out += rule.situation == core::Situation::kStatic ? "static" : "seismic";
+    out += "\":";
+    AppendBool(out, state == core::VerdictState::kPass);
   }
   out += "}}";
 }
 
 }  // namespace
 
-void AppendStandardMember(std::string& out, const core::StandardCheck& standard,
-                          const core::OverallStability& overall) {
+void AppendStandardMember(std::string& out, const core::DesignCase& designCase,
+                          const core::DesignCheck& check) {
+  (void)designCase;
+  const core::StandardCheck& standard = check.standard;
   out += "\"standard\":{\"applicable\":";
   AppendBool(out, standard.applicable);
   if (!standard.applicable) {
@@ -406,36 +426,33 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard,
   const auto fields = core::StandardValueFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     out += keys[i];
-    AppendJsonNumber(out, standard.*fields[i].member);
+    if (standard.applicable) {
+      AppendJsonNumber(out, standard.*fields[i].member);
+    } else {
+      out += "null";  // nothing was computed
+    }
   }
   out += ",\"checks\":";
-  AppendChecks(out, standard.overturningOk, standard.slidingOk, standard.eccentricityOk);
-  const bool withBearing = standard.bearing.has_value();
-  if (withBearing) {
-    out.pop_back();  // the bearing verdict joins the three, when fak is given
-    out += ",\"";
-    out += core::StandardBearingVerdict().name;
-    out += "\":";
-    AppendBool(out, standard.*core::StandardBearingVerdict().member);
-    out += '}';
-  }
+  AppendVerdicts(out, check, core::Situation::kStatic, kSituationChecks);
   out += ",\"ok\":";
-  AppendBool(out, standard.AllPass() && overall.AllPass());
+  AppendBool(out, check.pass);
   // The parts a case asks for: the water apart, the earthquake, the bearing
   // capacity; absent when not asked for.
   if (standard.water) {
     AppendPart(out, "water", *standard.water, core::StandardWaterFields());
   }
   if (standard.seismic) {
-    AppendSeismic(out, *standard.seismic, withBearing);
+    AppendSeismic(out, *standard.seismic, check);
   }
   if (standard.bearing) {
     AppendPart(out, "bearing", *standard.bearing, core::StandardBearingFields());
   }
   if (standard.body) {
-    AppendBody(out, *standard.body);
+    AppendBody(out, *standard.body, check);
   }
-  AppendGlobal(out, overall);
+  if (check.overall) {
+    AppendGlobal(out, *check.overall, check);
+  }
   out += ",\"notes\":[";
   for (std::size_t i = 0; i < standard.notes.size(); ++i) {
     if (i > 0) {
@@ -446,8 +463,10 @@ void AppendStandardMember(std::string& out, const core::StandardCheck& standard,
   out += "]}";
 }
 
-char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCheck* standard,
-                     const core::OverallStability* overall) {
+char* PutResultCells(char* at, const core::CalcValues& v, const core::DesignCheck* check) {
+  const core::StandardCheck* standard = check != nullptr ? &check->standard : nullptr;
+  const core::OverallStability* overall =
+      check != nullptr && check->overall ? &*check->overall : nullptr;
   char* const end = at + kResultCellsBytes;
   for (const double value : {v.Kt, v.Ks, v.eOverB, v.Pkmax, v.Pkmin, v.fa}) {
     at = PutNumber(at, end, value);
@@ -468,9 +487,8 @@ char* PutResultCells(char* at, const core::CalcValues& v, const core::StandardCh
     } else {
       at = std::copy_n(",,,", 3, at);
     }
-    const bool overallOk = overall != nullptr && overall->AllPass();
     *at++ = ',';
-    *at++ = standard->AllPass() && overallOk ? '1' : '0';
+    *at++ = check->pass ? '1' : '0';
     const core::StandardSeismic* seismic =
         standard->seismic && standard->seismic->applicable ? &*standard->seismic : nullptr;
     for (const double core::StandardSeismic::*value :
@@ -547,20 +565,14 @@ bool WriteSweep(const core::DesignCase& base, const std::vector<SweepRange>& ran
   formatOuter();
   core::OverallStart start;
   while (true) {
-    const core::CalcValues v = core::CalculateValues(designCase);
     at = std::copy(outerText.begin(), outerText.end(), at);
     at = PutNumber(at, end, ranges[inner].values[index[inner]]);
     *at++ = ',';
     if (standard) {
-      const core::StandardCheck check = core::CheckStandard(designCase);
-      const core::OverallStability overall =
-          core::CheckOverallStability(designCase, nullptr, start);
-      if (overall.applicable) {
-        start = core::StartFrom(overall);
-      }
-      at = PutResultCells(at, v, &check, &overall);
+      const core::DesignCheck check = core::CheckDesign(designCase, {.start = &start});
+      at = PutResultCells(at, check.legacy, &check);
     } else {
-      at = PutResultCells(at, v, nullptr, nullptr);
+      at = PutResultCells(at, core::CalculateValues(designCase), nullptr);
     }
     *at++ = '\n';
     if (at >= limit) {

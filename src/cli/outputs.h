@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "core/check/design_check.h"
 #include "core/explore/solve.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calc_values.h"
@@ -21,8 +22,7 @@ namespace wallcheck::cli {
 // record order, values in run order, doubles with enough digits to read back
 // the same bits, null for a value that is not finite. Ends with a line end.
 // The standard object holds the overall stability as its member "global".
-std::string ValuesJson(const core::DesignCase& designCase, const core::CalcValues& values,
-                       const core::StandardCheck& standard, const core::OverallStability& overall);
+std::string ValuesJson(const core::DesignCase& designCase, const core::DesignCheck& check);
 
 // A solve as it was asked.
 struct SolveQuery {
@@ -63,8 +63,8 @@ std::string NoPassingValue(const SolveQuery& query);
 void AppendJsonNumber(std::string& out, double value);
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendValuesMembers(std::string& out, const core::CalcValues& values);
-void AppendStandardMember(std::string& out, const core::StandardCheck& standard,
-                          const core::OverallStability& overall);
+void AppendStandardMember(std::string& out, const core::DesignCase& designCase,
+                          const core::DesignCheck& check);
 
 // The CSV columns of one case's results, after the columns that name the case.
 inline constexpr std::string_view kResultColumns =
@@ -82,8 +82,7 @@ inline constexpr std::string_view kStandardColumns =
 // std_ok when the standard check does not apply), comma-separated, no line
 // end. Writes at most kResultCellsBytes.
 inline constexpr std::size_t kResultCellsBytes = 13 * 26 + 13;
-char* PutResultCells(char* at, const core::CalcValues& values, const core::StandardCheck* standard,
-                     const core::OverallStability* overall);
+char* PutResultCells(char* at, const core::CalcValues& values, const core::DesignCheck* check);
 
 // The header and the rows of a sweep over `base`, the last range varying
 // fastest, handed to `write` in chunks of some kilobytes; with `standard`

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "cli/arguments.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
+#include "core/check/design_check.h"
 #include "core/drawing/section_sketch.h"
 #include "core/explore/solve.h"
 #include "core/files/case_file.h"
@@ -35,6 +37,7 @@
 #include "core/slope/overall_stability.h"
 #include "core/text/format_number.h"
 #include "core/text/quoted_text.h"
+#include "verdict_fixtures.h"
 
 namespace wallcheck::cli {
 using namespace wallcheck::core;
@@ -789,25 +792,34 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
   expectedKeys.emplace_back("global");
   expectedKeys.emplace_back("notes");
   EXPECT_EQ(keys, expectedKeys) << context;
-  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass() && overall.AllPass()) << context;
+  EXPECT_EQ(json.at("ok").get<bool>(), check.AllPass() && overall.applicable &&
+                                           overall.staticSituation.ok &&
+                                           (!overall.seismic || overall.seismic->ok))
+      << context;
   ExpectGlobalJson(json.at("global"), overall, context);
   EXPECT_EQ(json.at("checks").contains("bearing"), check.bearing.has_value()) << context;
   EXPECT_EQ(json.at("applicable").get<bool>(), check.applicable) << context;
   if (!check.applicable) {
     EXPECT_EQ(json.at("reason").get<std::string>(), check.reason) << context;
   }
+  // Values that were not computed are null, never a 0 that reads as one.
   for (const StandardValueField& field : StandardValueFields()) {
     const double value = check.*field.member;
     const auto& read = json.at(std::string(field.name));
-    if (std::isfinite(value)) {
+    if (std::isfinite(value) && check.applicable) {
       EXPECT_EQ(read.get<double>(), value) << context << ": " << field.name;
     } else {
       EXPECT_TRUE(read.is_null()) << context << ": " << field.name;
     }
   }
-  EXPECT_EQ(json.at("checks").at("overturning").get<bool>(), check.overturningOk) << context;
-  EXPECT_EQ(json.at("checks").at("sliding").get<bool>(), check.slidingOk) << context;
-  EXPECT_EQ(json.at("checks").at("eccentricity").get<bool>(), check.eccentricityOk) << context;
+  // A check that does not apply judges nothing: its verdicts are absent.
+  if (check.applicable) {
+    EXPECT_EQ(json.at("checks").at("overturning").get<bool>(), check.overturningOk) << context;
+    EXPECT_EQ(json.at("checks").at("sliding").get<bool>(), check.slidingOk) << context;
+    EXPECT_EQ(json.at("checks").at("eccentricity").get<bool>(), check.eccentricityOk) << context;
+  } else {
+    EXPECT_TRUE(json.at("checks").empty()) << context;
+  }
   EXPECT_EQ(json.at("notes").get<std::vector<std::string>>(), check.notes) << context;
 }
 
@@ -887,7 +899,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   } else {
     EXPECT_EQ(cells[10] + cells[11] + cells[12], "");
   }
-  EXPECT_EQ(cells[13], check.AllPass() && overall.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[13], CheckDesign(last).pass ? "1" : "0");
   EXPECT_EQ(cells[14] + cells[15], "");  // no earthquake asked for
   EXPECT_EQ(cells[16], check.body ? (check.body->AllPass() ? "1" : "0") : "");
   EXPECT_EQ(cells[17], overall.applicable ? ShortestText(overall.staticSituation.F) : "");
@@ -912,7 +924,7 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
   ASSERT_EQ(cells.size(), 18u);
   const OverallStability eightOverall = CheckOverallStability(eight);
   ASSERT_TRUE(eightOverall.applicable) << eightOverall.reason;
-  EXPECT_EQ(cells[13], eightCheck.AllPass() && eightOverall.AllPass() ? "1" : "0");
+  EXPECT_EQ(cells[13], CheckDesign(eight).pass ? "1" : "0");
   EXPECT_EQ(cells[17], ShortestText(eightOverall.staticSituation.F));
   EXPECT_EQ(number(cells[14]), eightCheck.seismic->Kt);
   EXPECT_EQ(number(cells[15]), eightCheck.seismic->Ks);
@@ -939,9 +951,8 @@ TEST_F(CliTest, StandardCheckInJsonTextAndSweepIsTheCoresCheck) {
     const auto& [designCase, name] = answered[i];
     std::vector<std::string> row = Cells(batchRows[i + 1]);
     row.resize(19);
-    const StandardCheck standard = CheckStandard(designCase);
     const OverallStability global = CheckOverallStability(designCase);
-    EXPECT_EQ(row[13], standard.AllPass() && global.AllPass() ? "1" : "0") << name;
+    EXPECT_EQ(row[13], CheckDesign(designCase).pass ? "1" : "0") << name;
     EXPECT_EQ(row[17], global.applicable ? ShortestText(global.staticSituation.F) : "") << name;
   }
   // Only the overall stability fails the weak foundation.
@@ -1697,6 +1708,126 @@ TEST_F(CliTest, CasePathsThatAreStreamsAreReadAsStandardInput) {
   EXPECT_EQ(null.status, 2);
   EXPECT_NE(null.err.find("--case \"/dev/null\": line 1, column 1:"), std::string::npos)
       << null.err;
+}
+
+}  // namespace
+}  // namespace wallcheck::cli
+
+namespace wallcheck::cli {
+namespace {
+
+// Where the json output holds one verdict of the table: the situation's
+// "checks", a wall-body section's "checks", the overall stability's
+// "checks" by situation; a situation or section that cannot be checked
+// says so by its "applicable".
+std::optional<bool> JsonVerdict(const nlohmann::ordered_json& standard,
+                                const core::VerdictRule& rule) {
+  const bool quake = rule.situation == core::Situation::kSeismic;
+  const nlohmann::ordered_json* part = &standard;
+  if (!standard.at("applicable").get<bool>()) {
+    // The standard check does not apply: that is its one verdict.
+    const bool whole = rule.part == core::VerdictPart::kApplicability &&
+                       rule.situation == core::Situation::kStatic && rule.section.empty();
+    return whole ? std::optional(false) : std::nullopt;
+  }
+  if (rule.part == core::VerdictPart::kOverall) {
+    const char* key = quake ? "seismic" : "static";
+    if (!standard.at("global").at("applicable").get<bool>()) {
+      return quake ? std::nullopt : std::optional(false);
+    }
+    const auto& checks = standard.at("global").at("checks");
+    return checks.contains(key) ? std::optional(checks.at(key).get<bool>()) : std::nullopt;
+  }
+  if (quake) {
+    if (!standard.contains("seismic")) {
+      return std::nullopt;
+    }
+    part = &standard.at("seismic");
+  }
+  if (!rule.section.empty()) {
+    if (!standard.contains("body")) {
+      return std::nullopt;
+    }
+    for (const core::StandardBodySectionField& section : core::StandardBodySections()) {
+      if (section.label == rule.section) {
+        part = &standard.at("body").at(std::string(section.name));
+      }
+    }
+    if (!part->contains("applicable")) {
+      return std::nullopt;  // a plane that misses the wall
+    }
+  }
+  if (rule.part == core::VerdictPart::kApplicability) {
+    return part->at("applicable").get<bool>() ? std::nullopt : std::optional(false);
+  }
+  const auto& checks = part->at("checks");
+  const std::string key(rule.name);
+  return checks.contains(key) ? std::optional(checks.at(key).get<bool>()) : std::nullopt;
+}
+
+// The json of the defaults (plain concrete, static) and of a masonry wall in
+// an earthquake with its bearing capacity, byte for byte: every key, its
+// place, every value to the bit, and null for each value that does not
+// apply. After a deliberate change, regenerate with the commands in
+// tests/data/README.md.
+TEST_F(CliTest, JsonOfTwoCasesIsTheGoldenFile) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"defaults.json", {"--format", "json"}},
+      {"masonry_quake.json",
+       {"--format", "json", "--set", "wallMaterial=1", "--set", "seismicIntensity=8", "--set",
+        "beta=0", "--set", "waterMode=1", "--set", "fak=180"}},
+  };
+  for (const auto& [file, args] : cases) {
+    const CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ReadBytes(fs::path(WALLCHECK_TEST_DATA) / file)) << file;
+  }
+}
+
+// Every verdict a case asks for is in the json where its part's object
+// keeps it, true exactly when it passes; and the csv's std_ok and the json's
+// "ok" say whether all pass.
+TEST_F(CliTest, EveryVerdictReachesTheJsonAndTheCsv) {
+  std::string batchInput;
+  std::vector<bool> passes;
+  for (const test::VerdictFixture& fixture : test::VerdictFixtures()) {
+    std::vector<std::string> args = {"--format", "json"};
+    const std::vector<std::string> set = fixture.SetArguments();
+    args.insert(args.end(), set.begin(), set.end());
+    const CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << fixture.name << run.err;
+    const auto standard = nlohmann::ordered_json::parse(run.out).at("standard");
+    const core::DesignCheck check = core::CheckDesign(fixture.Case());
+    for (const core::VerdictRule& rule : core::VerdictRules()) {
+      const core::VerdictState state = check.StateOf(rule);
+      const std::optional<bool> said =
+          state == core::VerdictState::kNotAsked && rule.part == core::VerdictPart::kApplicability
+              ? std::nullopt
+              : JsonVerdict(standard, rule);
+      const std::string context = std::string(fixture.name) + ": " +
+                                  core::SituationName(rule.situation).data() + " " + rule.Caption();
+      if (state == core::VerdictState::kNotAsked) {
+        EXPECT_FALSE(said && rule.part != core::VerdictPart::kApplicability) << context;
+      } else {
+        ASSERT_TRUE(said.has_value()) << context;
+        EXPECT_EQ(*said, state == core::VerdictState::kPass) << context;
+      }
+    }
+    EXPECT_EQ(standard.at("ok").get<bool>(), check.pass) << fixture.name;
+    passes.push_back(check.pass);
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    for (const auto& [field, value] : fixture.settings) {
+      line[field] = value;
+    }
+    batchInput += line.dump() + "\n";
+  }
+  const CliRun batch = RunCli({"batch", "--format", "csv"}, Input(batchInput));
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  const std::vector<std::string> rows = Lines(batch.out);
+  ASSERT_EQ(rows.size(), passes.size() + 1);
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    EXPECT_EQ(Cells(rows[i + 1])[13], passes[i] ? "1" : "0") << test::VerdictFixtures()[i].name;
+  }
 }
 
 }  // namespace

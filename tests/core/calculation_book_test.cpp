@@ -140,7 +140,7 @@ TEST(CalculationBook, InputsListTheWallsOwnFieldsByGroup) {
 }
 
 // A wall-body value of the other material, or of a check the section did
-// not need, is not checked: the book prints "—" for it, not the record's 0.
+// not need, does not apply: the book prints "—" for it, not the record's 0.
 TEST(CalculationBook, BodyValuesOfChecksNotMade) {
   const auto baseTable = [](const CalculationBook& book) {
     for (const BookValueTable& table : book.standardTables) {
@@ -162,7 +162,7 @@ TEST(CalculationBook, BodyValuesOfChecksNotMade) {
   const WallBodyCheck& cc = c.standard.body->base.check;
   ASSERT_EQ(cc.crack, BodyVerdict::kNotChecked);  // the resultant near the middle
   const BookValueTable plain = baseTable(c);
-  for (const char* symbol : {"Ncr", "γ", "Vu", "A", "γa", "f'", "fv'", "φ0", "σ0", "μ"}) {
+  for (const char* symbol : {"Ncr", "Vu", "A", "γa", "f'", "fv'", "φ0", "σ0", "μ"}) {
     EXPECT_EQ(value(plain, symbol), "—") << symbol;
   }
   EXPECT_EQ(value(plain, "fcc"), ValueText(cc.fcc));
@@ -179,7 +179,7 @@ TEST(CalculationBook, BodyValuesOfChecksNotMade) {
   }
   EXPECT_EQ(value(masonry, "Vu"), ValueText(mc.shearResistance));
   EXPECT_EQ(value(masonry, "σ0"), ValueText(mc.sigma0));
-  EXPECT_TRUE(BodyValueChecked(mc, &WallBodyCheck::Nd));  // both materials'
+  EXPECT_EQ(value(masonry, "Nd"), ValueText(mc.Nd));  // both materials'
 }
 
 // The levels in the datum of the case's elevation H, given at the fill's
@@ -347,63 +347,6 @@ TEST(Conclusion, EverySituationAskedFor) {
   EXPECT_EQ(none.rows[0].verdict, kFail);
   EXPECT_TRUE(none.rows[0].requirement.starts_with("不适用："));
   EXPECT_FALSE(none.pass);
-}
-
-// Over cases that pass and fail each check in turn, the conclusion says
-// what the standard check says: its overall verdict, and a failing row for
-// every failing verdict.
-TEST(Conclusion, AgreesWithTheStandardCheck) {
-  int passing = 0;
-  int failing = 0;
-  for (const double intensity : {0.0, 7.0, 9.0}) {
-    for (const double mu : {0.15, 0.3, 0.6}) {
-      for (const double fak : {0.0, 60.0, 250.0}) {
-        for (const double eccentricity : {0.001, 0.25}) {
-          DesignCase designCase = SeismicCase(intensity);
-          designCase.calcParams.mu = mu;
-          designCase.calcParams.q = 20;
-          designCase.calcParams.eccentricityLimit = eccentricity;
-          designCase.standardCheck.fak = fak;
-          const StandardCheck check = CheckStandard(designCase);
-          const Conclusion conclusion = BuildConclusion({designCase, check});
-          const std::string context = "intensity " + std::to_string(intensity) + " μ " +
-                                      std::to_string(mu) + " fak " + std::to_string(fak);
-          EXPECT_EQ(conclusion.pass, check.AllPass()) << context;
-          int failedRows = 0;
-          for (const ConclusionRow& row : conclusion.rows) {
-            failedRows += row.verdict == kFail;
-          }
-          ASSERT_TRUE(check.applicable) << context;
-          int failedChecks = !check.overturningOk + !check.slidingOk + !check.eccentricityOk +
-                             (check.bearing && !check.bearingOk);
-          if (check.seismic) {
-            const StandardSeismic& e = *check.seismic;
-            failedChecks += !e.applicable ? 1
-                                          : !e.overturningOk + !e.slidingOk + !e.liftedOk +
-                                                (check.bearing && !e.bearingOk);
-          }
-          for (const StandardBodySectionField& field : StandardBodySections()) {
-            const StandardBodySection& section = (*check.body).*field.member;
-            if (!section.cut) {
-              continue;
-            }
-            if (!section.check.applicable) {
-              ++failedChecks;
-              continue;
-            }
-            for (const StandardBodyVerdict& verdict : StandardBodyVerdictFields()) {
-              const BodyVerdict v = section.check.*verdict.member;
-              failedChecks += v == BodyVerdict::kFail || v == BodyVerdict::kNotProven;
-            }
-          }
-          EXPECT_EQ(failedRows, failedChecks) << context;
-          (conclusion.pass ? passing : failing)++;
-        }
-      }
-    }
-  }
-  EXPECT_GT(passing, 5);
-  EXPECT_GT(failing, 5);
 }
 
 TEST(TextLines, SplitsAtCrLfOnly) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "build_speed.h"
+#include "core/check/design_check.h"
 #include "core/explore/solve.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
@@ -93,7 +94,7 @@ TEST(SampleCurve, EachPointIsTheCoresCaseForBothMethods) {
       const CheckFigures& standard = curve.standard[i];
       EXPECT_EQ(standard.applicable, s.applicable);
       // The overall stability too, searched afresh here.
-      EXPECT_EQ(standard.AllPass(), s.AllPass() && CheckOverallStability(trial).AllPass());
+      EXPECT_EQ(standard.AllPass(), CheckDesign(trial).pass);
       if (s.applicable) {
         EXPECT_TRUE(Same(standard.Kt, s.Kt));
         EXPECT_TRUE(Same(standard.Ks, s.Ks));
@@ -459,7 +460,7 @@ TEST(DesignMap, TheOverallStabilityLayerJudgesTheCellsThatPassTheRest) {
     for (int column = 0; column < plan.columns; ++column) {
       const std::size_t i = static_cast<std::size_t>(row) * 5 + static_cast<std::size_t>(column);
       const DesignCase cell = MapCellCase(base, plan, column, row);
-      const bool ok = CheckStandard(cell).AllPass() && CheckOverallStability(cell).AllPass();
+      const bool ok = CheckDesign(cell).pass;
       EXPECT_EQ(others[i], CaseOutcome::kPasses) << column << ", " << row;
       EXPECT_EQ(layered[i] == CaseOutcome::kPasses, ok) << column << ", " << row;
       ++seen[static_cast<int>(layered[i])];

@@ -570,17 +570,5 @@ TEST(StandardCheckText, WorkingInTheReportStyle) {
   EXPECT_FALSE(Contains(text, "不计\r\n"));
 }
 
-TEST(StandardValueFields, TheJsonKeysInTheirOrder) {
-  const std::vector<std::string> expected = {
-      "alpha", "alpha0", "h",   "gamma", "psi_a", "Kq", "eta",   "Ka",    "Ea",         "z",
-      "G",     "x0",     "Eax", "Eaz",   "xf",    "zf", "Kt",    "Gn",    "Gt",         "Eat",
-      "Ean",   "Ks",     "N",   "B",     "e",     "pk", "pkmax", "pkmin", "fa_required"};
-  std::vector<std::string> names;
-  for (const StandardValueField& field : StandardValueFields()) {
-    names.emplace_back(field.name);
-  }
-  EXPECT_EQ(names, expected);
-}
-
 }  // namespace
 }  // namespace wallcheck::core

@@ -294,6 +294,24 @@ TEST(StandardSituationsFormulas, WallActionsAreTheResultantOfTheForcesAsVectors)
   }
 }
 
+// A load the method did not know is one more action: a vertical line load
+// P on the heel's end of a level base adds P·b to the resisting moment and
+// P to the normal force, and nothing else changes.
+TEST(StandardSituationsFormulas, ANewLoadIsOneMoreAction) {
+  const double G = 420, x0 = 2.1, Ea = 150, z = 1.9, b = 4.2, mu = 0.4, P = 35;
+  const Overturning o = OverturningOf(G, x0, Ea, 80, 10, z, b, 0);
+  const Sliding s = SlidingOf(G, Ea, 80, 0, 10, mu);
+  WallActionList list = WallActionListOf(G, x0, o, s, nullptr, 0, 0, 0);
+  const WallActions before = ResultantOf(list, mu);
+  EXPECT_EQ(before.Kt, o.Kt);  // the weight and the thrust alone: the formulas' own, to the bit
+  EXPECT_EQ(before.Ks, s.Ks);
+  list.Add({"P", "线荷载", false, P * b, std::nullopt, P, std::nullopt});
+  const WallActions after = ResultantOf(list, mu);
+  EXPECT_DOUBLE_EQ(after.N, before.N + P);
+  EXPECT_DOUBLE_EQ(after.M, before.M + P * b);
+  EXPECT_DOUBLE_EQ(after.Ks, before.Ks * (before.N + P) / before.N);
+}
+
 TEST(StandardSituationsFormulas, LiftedPartOfTheBase) {
   // N = 300 kN/m on B = 3 m.
   EXPECT_EQ(LiftedRatio(BasePressureOf(300, 360, 3), 3), 0);  // e = 0.3 < B/6

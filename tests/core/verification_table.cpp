@@ -23,6 +23,7 @@
 
 #include "core/body/wall_body.h"
 #include "core/body/wall_body_formulas.h"
+#include "core/check/verdict_table.h"
 #include "core/gb50007/standard_check.h"
 #include "core/gb50007/standard_formulas.h"
 #include "core/legacy/calculation.h"
@@ -266,9 +267,13 @@ std::string DefaultsTable() {
     }
   }
   const auto verdict = [](bool ok) { return std::string(ok ? "满足" : "不满足"); };
-  for (const StandardVerdictField& field : StandardVerdictFields()) {
-    text += "| " + std::string(field.label) + " | " + verdict(v.*field.report) + " | " +
-            verdict(s.*field.member) + " |  |\n";
+  const std::vector<VerdictState> states = VerdictStates({s, nullptr});
+  for (std::size_t i = 0; i < VerdictRules().size(); ++i) {
+    const VerdictRule& rule = VerdictRules()[i];
+    if (rule.report != nullptr) {
+      text += "| " + std::string(rule.label) + " | " + verdict(v.*rule.report) + " | " +
+              verdict(states[i] == VerdictState::kPass) + " |  |\n";
+    }
   }
   return text;
 }

@@ -445,15 +445,11 @@ TEST(WallBodySectionsText, TablesNameWhatTheSectionCheckHolds) {
     EXPECT_EQ(fields[i].member, values[i].member) << fields[i].name;
     EXPECT_FALSE(fields[i].symbol.empty() || fields[i].label.empty()) << fields[i].name;
   }
-  std::vector<std::string> sections, verdicts;
+  std::vector<std::string> sections;
   for (const StandardBodySectionField& s : StandardBodySections()) {
     sections.emplace_back(s.name);
   }
-  for (const StandardBodyVerdict& v : StandardBodyVerdictFields()) {
-    verdicts.emplace_back(v.name);
-  }
   EXPECT_EQ(sections, (std::vector<std::string>{"base", "toe_step"}));
-  EXPECT_EQ(verdicts, (std::vector<std::string>{"eccentricity", "compression", "crack", "shear"}));
   // Not applicable: no body part at all.
   DesignCase d;
   d.fillSoil.c = -1;

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "build_speed.h"
+#include "core/check/design_check.h"
 #include "core/drawing/section_sketch.h"
 #include "core/explore/design_explorer.h"
 #include "core/explore/solve.h"
@@ -738,7 +739,7 @@ class ExplorerDialogTest : public QObject {
           QCOMPARE(cells[i], first[i]);  // the layer touches passing cells alone
         } else if (row % 3 == 0) {
           const DesignCase cell = MapCellCase(page->mapBase(), plan, column, row);
-          const bool holds = CheckOverallStability(cell).AllPass();
+          const bool holds = CheckDesign(cell).pass;
           QCOMPARE(cells[i], holds ? CaseOutcome::kPasses : CaseOutcome::kOverallStability);
         }
       }

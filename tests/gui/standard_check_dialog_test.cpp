@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/book/calculation_book.h"
+#include "core/check/design_check.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
 #include "core/model/wall_state.h"
@@ -27,6 +27,7 @@
 #include "gui/verdict_palette.h"
 #include "gui/wall_dialog.h"
 #include "modal_driver.h"
+#include "verdict_fixtures.h"
 
 using namespace wallcheck::core;
 using namespace wallcheck::gui;
@@ -303,7 +304,7 @@ class StandardCheckDialogTest : public QObject {
     const WallBodyCheck& check = standard.body->base.check;
     for (int row = 0; row < base->rowCount(); ++row) {
       const auto& field = StandardBodyFields()[static_cast<std::size_t>(row)];
-      const bool checked = BodyValueChecked(check, field.member);
+      const bool checked = field.AppliesTo(check);
       QCOMPARE(base->item(row, 2)->text(),
                checked ? Text(ValueText(check.*field.member)) : QStringLiteral("—"));
     }
@@ -326,6 +327,71 @@ class StandardCheckDialogTest : public QObject {
     QCOMPARE(table("overallSeismicValues")->item(0, 2)->text(),
              Text(ValueText(overall.seismic->F)));
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("overallNotes"))->text().contains("Bishop"));
+  }
+
+  // Every verdict a case asks for is a row of the window's tables with its
+  // state, or the note that says why its situation or section cannot be
+  // checked; the line above the tabs says whether all pass.
+  void everyVerdictReachesTheVerdictRows() {
+    for (const VerdictFixture& fixture : VerdictFixtures()) {
+      const DesignCase designCase = fixture.Case();
+      const DesignCheck check = CheckDesign(designCase);
+      const WallState state = SavedState(designCase);
+      StandardCheckDialog dialog(state);
+      for (const VerdictRule& rule : VerdictRules()) {
+        const VerdictState verdict = check.StateOf(rule);
+        if (verdict == VerdictState::kNotAsked) {
+          continue;
+        }
+        const QString context =
+            QString::fromUtf8(fixture.name) + QStringLiteral(": ") + Text(rule.Caption());
+        std::string name;
+        for (const StandardBodySectionField& section : StandardBodySections()) {
+          if (section.label == rule.section) {
+            name = section.name;
+          }
+        }
+        if (rule.part == VerdictPart::kApplicability) {
+          if (rule.situation == Situation::kSeismic) {
+            name = "seismic";
+          }
+          if (name.empty()) {
+            QVERIFY2(dialog.findChild<QLabel*>(QStringLiteral("overallVerdict"))
+                         ->text()
+                         .contains(QStringLiteral("不适用")),
+                     qPrintable(context));
+          } else {
+            QVERIFY2(dialog.findChild<QLabel*>(QString::fromStdString(name + "NotApplicable")),
+                     qPrintable(context));
+          }
+          continue;
+        }
+        QString label = Text(std::string(rule.label));
+        if (rule.part == VerdictPart::kOverall) {
+          name = "overall";
+          label = Text(std::string(SituationName(rule.situation))) + QLatin1Char(' ') + label;
+        } else if (name.empty()) {
+          name = rule.situation == Situation::kStatic ? "static" : "seismic";
+        }
+        auto* table = dialog.findChild<QTableWidget*>(QString::fromStdString(name + "Verdicts"));
+        QVERIFY2(table != nullptr, qPrintable(context));
+        int found = -1;
+        for (int row = 0; row < table->rowCount(); ++row) {
+          if (table->item(row, 0)->text() == label) {
+            found = row;
+          }
+        }
+        QVERIFY2(found >= 0, qPrintable(context));
+        const QString shown = verdict == VerdictState::kPass        ? QStringLiteral("满足")
+                              : verdict == VerdictState::kNotProven ? QStringLiteral("无法验证")
+                                                                    : QStringLiteral("不满足");
+        QCOMPARE(table->item(found, 2)->text(), shown);
+      }
+      QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("overallVerdict"))
+                   ->text()
+                   .endsWith(QStringLiteral("各项均满足")),
+               check.pass);
+    }
   }
 
   void tabsFollowTheSituations_data() {

@@ -45,18 +45,6 @@ constexpr WallBodyValueField kFields[] = {
     {"mu", &WallBodyCheck::mu},
 };
 
-// The working's lines: numbers as the report prints them, "—" where a value
-// is not finite.
-using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
-
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (std::string_view piece : pieces) {
-    text += piece;
-  }
-  return text;
-}
-
 // A factor the engineer gives with more than three decimals (α = 0.0015), in
 // its shortest exact form: cut off to three it would read as another value.
 std::string Shortest(double value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/check/design_check.h"
 #include "core/legacy/calculation.h"
 #include "core/model/number_field.h"
 #include "core/model/wall_state.h"
@@ -81,24 +82,25 @@ std::string RowName(const Part& part, const Field& field) {
   return name;
 }
 
+// A value as the book prints it: kNoValue (不验算) where its field says it
+// does not apply to the record (a quantity of the other wall material, of a
+// check not made), never the record's 0.
+template <class Part, class Field>
+std::string BookValue(const Part& part, const Field& field) {
+  if constexpr (requires { field.AppliesTo(part); }) {
+    if (!field.AppliesTo(part)) {
+      return std::string(kNoValue);
+    }
+  }
+  return ValueText(part.*field.member);
+}
+
 template <class Part, class Field>
 BookValueTable ValueTable(std::string title, const Part& part, std::span<const Field> fields) {
   BookValueTable table{std::move(title), {}};
   for (const Field& field : fields) {
-    table.rows.push_back({std::string(field.symbol), RowName(part, field),
-                          ValueText(part.*field.member), std::string(field.unit)});
-  }
-  return table;
-}
-
-// A wall-body section's values, kNoValue for those not checked.
-BookValueTable BodyTable(std::string title, const WallBodyCheck& check) {
-  BookValueTable table = ValueTable(std::move(title), check, StandardBodyFields());
-  const std::span<const StandardPartField<WallBodyCheck>> fields = StandardBodyFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (!BodyValueChecked(check, fields[i].member)) {
-      table.rows[i].value = std::string(kNoValue);
-    }
+    table.rows.push_back({std::string(field.symbol), RowName(part, field), BookValue(part, field),
+                          std::string(field.unit)});
   }
   return table;
 }
@@ -123,7 +125,8 @@ std::vector<BookValueTable> StandardTables(const StandardCheck& r) {
     for (const StandardBodySectionField& section : StandardBodySections()) {
       const StandardBodySection& s = (*r.body).*section.member;
       if (s.cut && s.check.applicable) {
-        tables.push_back(BodyTable("墙身截面强度 " + std::string(section.label), s.check));
+        tables.push_back(ValueTable("墙身截面强度 " + std::string(section.label), s.check,
+                                    StandardBodyFields()));
       }
     }
   }
@@ -234,38 +237,6 @@ std::optional<SectionDrawing> SlipDrawing(const std::optional<SectionDrawing>& s
 
 }  // namespace
 
-bool BodyValueChecked(const WallBodyCheck& check, double WallBodyCheck::*member) {
-  using enum BodyMaterialKind;
-  struct Scope {
-    double WallBodyCheck::*member;
-    BodyMaterialKind material;
-    BodyVerdict WallBodyCheck::*check;  // null: every section of the material
-  };
-  static constexpr Scope kScopes[] = {
-      {&WallBodyCheck::crackThreshold, kPlainConcrete, nullptr},
-      {&WallBodyCheck::crackResistance, kPlainConcrete, &WallBodyCheck::crack},
-      {&WallBodyCheck::Ac, kPlainConcrete, nullptr},
-      {&WallBodyCheck::fcc, kPlainConcrete, nullptr},
-      {&WallBodyCheck::fct, kPlainConcrete, nullptr},
-      {&WallBodyCheck::gammaPlastic, kPlainConcrete, &WallBodyCheck::crack},
-      {&WallBodyCheck::shearResistance, kStoneMasonry, &WallBodyCheck::shear},
-      {&WallBodyCheck::A, kStoneMasonry, nullptr},
-      {&WallBodyCheck::gammaA, kStoneMasonry, nullptr},
-      {&WallBodyCheck::fd, kStoneMasonry, nullptr},
-      {&WallBodyCheck::fvd, kStoneMasonry, nullptr},
-      {&WallBodyCheck::phi0, kStoneMasonry, nullptr},
-      {&WallBodyCheck::sigma0, kStoneMasonry, &WallBodyCheck::shear},
-      {&WallBodyCheck::mu, kStoneMasonry, &WallBodyCheck::shear},
-  };
-  for (const Scope& scope : kScopes) {
-    if (scope.member == member) {
-      return check.material == scope.material &&
-             (scope.check == nullptr || check.*scope.check != BodyVerdict::kNotChecked);
-    }
-  }
-  return true;
-}
-
 bool BookListsInput(const DesignField& field, const DesignCase& designCase) {
   const auto listed = [&](std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), field.name) != names.end();
@@ -282,15 +253,18 @@ CalculationBook BuildCalculationBook(const DesignCase& designCase) {
   book.drawing = BuildSectionDrawing(designCase);
   book.elevations = ElevationTable(designCase);
 
-  book.standard = CheckStandard(designCase, &book.standardText);
+  DesignCheck check = CheckDesign(designCase, {.working = true});
+  book.standard = std::move(check.standard);
+  book.standardText = std::move(check.standardText);
   book.standardTables = StandardTables(book.standard);
   if (book.drawing && book.standard.applicable) {
     AddDrawingThrust(*book.drawing, ThrustOf(designCase.wallSection, book.standard));
   }
-  book.overall = CheckOverallStability(designCase, &book.overallText);
+  book.overall = std::move(*check.overall);
+  book.overallText = std::move(check.overallText);
   book.overallTables = OverallTables(book.overall);
   book.slipDrawing = SlipDrawing(book.drawing, designCase.wallSection, book.overall);
-  book.conclusion = BuildConclusion({designCase, book.standard, &book.overall});
+  book.conclusion = std::move(check.conclusion);
 
   // The report exactly as the calculate command gives it after the three
   // forms were saved with these values.

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/body/wall_body.h"
 #include "core/book/conclusion.h"
 #include "core/drawing/section_drawing.h"
 #include "core/gb50007/standard_check.h"
@@ -19,8 +18,8 @@ namespace wallcheck::core {
 struct BookValueRow {
   std::string symbol;  // "Kt", "α0", "B3"; empty for an input the forms name in words
   std::string name;    // "抗倾覆安全系数", "墙顶宽"
-  std::string value;   // ValueText of the value, kNoValue for one not checked; an
-                       // input as its form shows it
+  std::string value;   // ValueText of the value, kNoValue where it does not apply
+                       // (StandardPartField::AppliesTo); an input as its form shows it
   std::string unit;    // "kN/m", "°", or empty
 };
 
@@ -30,13 +29,6 @@ struct BookValueTable {
   std::string title;  // "截面信息", "静力工况"
   std::vector<BookValueRow> rows;
 };
-
-// Whether a value of a wall-body section was checked: a quantity of the
-// other material, or of a check the section did not need (the crack check
-// below its threshold, the shear of plain concrete), is not, though the
-// record holds 0 for it. The book and the standard check's window print
-// kNoValue (不验算) for it.
-bool BodyValueChecked(const WallBodyCheck& check, double WallBodyCheck::*member);
 
 // Whether the book lists an input: the strengths and factors of the wall
 // material the case does not use are left out.
@@ -54,7 +46,7 @@ struct CalculationBook {
   ProjectInfo project;
   Conclusion conclusion;
 
-  std::vector<BookValueTable> inputs;     // one per group of the field table
+  std::vector<BookValueTable> inputs;  // one per group of the field table
   // The section with its chains, the groundwater, the levels and the static
   // earth pressure (where the standard check applies); nullopt: the section
   // has no shape to draw.

@@ -180,7 +180,8 @@ void AddDrawingCircle(SectionDrawing& drawing, DrawingCircle circle) {
 
 void AddDrawingThrust(SectionDrawing& drawing, DrawingThrust thrust) {
   const SectionPoint p = thrust.at;
-  const double tolerance = 1e-6 * std::max(drawing.maxX - drawing.minX, drawing.maxD - drawing.minD);
+  const double tolerance =
+      1e-6 * std::max(drawing.maxX - drawing.minX, drawing.maxD - drawing.minD);
   const bool inside = p.x >= drawing.minX - tolerance && p.x <= drawing.maxX + tolerance &&
                       p.d >= drawing.minD - tolerance && p.d <= drawing.maxD + tolerance;
   if (!Finite({p.x, p.d, thrust.Eax, thrust.Eaz, thrust.heelD, thrust.toeD}) || !inside ||

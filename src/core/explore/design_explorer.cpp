@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/check/design_check.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
 
@@ -26,28 +27,33 @@ CheckFigures ReportFigures(const DesignCase& designCase) {
   return figures;
 }
 
-CheckFigures StandardFigures(const DesignCase& designCase) {
-  const StandardCheck check = CheckStandard(designCase);
+// The figures of a standard check, each verdict of CheckFigures false where
+// a row of the verdict table with its outcome fails.
+CheckFigures StandardFigures(const DesignCheck& check) {
   CheckFigures figures;
-  if (!check.applicable) {
+  const StandardCheck& r = check.standard;
+  if (!r.applicable) {
     return figures;
   }
   figures.applicable = true;
-  figures.Kt = check.Kt;
-  figures.Ks = check.Ks;
-  figures.eOverB = std::abs(check.e) / check.B;
-  figures.Pkmax = check.pkmax;
-  figures.overturningOk = check.overturningOk;
-  figures.slidingOk = check.slidingOk;
-  figures.eccentricityOk = check.eccentricityOk;
-  // An earthquake situation that does not apply fails as the earthquake's,
-  // not as its bearing verdict, which it leaves false.
-  const std::optional<StandardSeismic>& seismic = check.seismic;
-  figures.bearingOk = !check.bearing ||
-                      (check.bearingOk && (!seismic || !seismic->applicable || seismic->bearingOk));
-  figures.seismicOk = !seismic || (seismic->applicable && seismic->overturningOk &&
-                                   seismic->slidingOk && seismic->liftedOk);
-  figures.wallBodyOk = !check.body || check.body->AllPass();
+  figures.Kt = r.Kt;
+  figures.Ks = r.Ks;
+  figures.eOverB = std::abs(r.e) / r.B;
+  figures.Pkmax = r.pkmax;
+  figures.overturningOk = true;
+  figures.slidingOk = true;
+  figures.eccentricityOk = true;
+  const std::span<const VerdictRule> rules = VerdictRules();
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (!Fails(check.states[i])) {
+      continue;
+    }
+    for (const OutcomeRule& outcome : kOutcomeRules) {
+      if (outcome.outcome == rules[i].outcome) {
+        figures.*outcome.passes = false;
+      }
+    }
+  }
   return figures;
 }
 
@@ -126,19 +132,18 @@ double BisectEdge(const DesignCase& base, const DesignField& field, ValueRange r
 }  // namespace
 
 CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method) {
-  return method == CheckMethod::kStandard ? StandardFigures(designCase) : ReportFigures(designCase);
+  if (method != CheckMethod::kStandard) {
+    return ReportFigures(designCase);
+  }
+  return StandardFigures(CheckDesign(designCase, {.depth = CheckDepth::kWithoutOverall}));
 }
 
 CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method, OverallStart& start) {
-  CheckFigures figures = FiguresOf(designCase, method);
-  if (method == CheckMethod::kStandard && figures.AllPass()) {
-    const OverallStability overall = CheckOverallStability(designCase, nullptr, start);
-    if (overall.applicable) {
-      start = StartFrom(overall);
-    }
-    figures.overallStabilityOk = overall.AllPass();
+  if (method != CheckMethod::kStandard) {
+    return ReportFigures(designCase);
   }
-  return figures;
+  return StandardFigures(
+      CheckDesign(designCase, {.depth = CheckDepth::kOverallWhereRestPasses, .start = &start}));
 }
 
 CaseOutcome OutcomeOf(const CheckFigures& figures) {
@@ -427,11 +432,7 @@ CaseOutcome OverallLayerOutcome(const DesignCase& base, const MapPlan& plan, int
   DesignCase cell = base;
   plan.yField->ref(cell) = MapRowValue(plan, row);
   plan.xField->ref(cell) = MapColumnValue(plan, column);
-  const OverallStability overall = CheckOverallStability(cell, nullptr, start);
-  if (overall.applicable) {
-    start = StartFrom(overall);
-  }
-  return overall.AllPass() ? CaseOutcome::kPasses : CaseOutcome::kOverallStability;
+  return CheckDesign(cell, {.start = &start}).Outcome();
 }
 
 void ComputeOverallLayerRow(const DesignCase& base, const MapPlan& plan, int row,

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/check/verdict_table.h"
 #include "core/explore/solve.h"
 #include "core/model/design_case.h"
 #include "core/slope/overall_stability.h"
@@ -64,22 +65,6 @@ CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method);
 // then holds the case's circles for a neighbouring case.
 CheckFigures FiguresOf(const DesignCase& designCase, CheckMethod method, OverallStart& start);
 
-// What decides a case: the first check that fails, in the order of
-// OutcomeRules(), or that all pass.
-enum class CaseOutcome : std::uint8_t {
-  kPasses,
-  kOverturning,
-  kSliding,
-  kEccentricity,
-  kBearing,           // 承载力不满足, in either situation
-  kSeismic,           // 地震工况不满足 (or the earthquake situation does not apply)
-  kWallBody,          // 墙身强度不满足
-  kOverallStability,  // 整体稳定不满足
-  kNotApplicable,     // the standard check does not apply
-};
-
-inline constexpr int kCaseOutcomes = static_cast<int>(CaseOutcome::kNotApplicable) + 1;
-
 // One way of failing: the outcome and the verdict that decides it.
 struct OutcomeRule {
   CaseOutcome outcome;
@@ -88,8 +73,9 @@ struct OutcomeRule {
 
 // The ways of failing in the order in which they decide a case: the static
 // situation's three checks in the report's order, the bearing capacity, the
-// earthquake situation, the wall body, the overall stability. A new check is
-// one verdict in CheckFigures, one outcome and one row here.
+// earthquake situation, the wall body, the overall stability. A new verdict
+// of the verdict table names one of these outcomes and needs nothing here; a
+// new outcome is one verdict in CheckFigures, one CaseOutcome and one row.
 inline constexpr OutcomeRule kOutcomeRules[] = {
     {CaseOutcome::kOverturning, &CheckFigures::overturningOk},
     {CaseOutcome::kSliding, &CheckFigures::slidingOk},

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/gb50007/standard_check.h"
+#include "core/check/design_check.h"
 #include "core/legacy/calculation.h"
 #include "core/slope/overall_stability.h"
 
@@ -11,15 +11,8 @@ namespace wallcheck::core {
 
 bool AllChecksPass(const DesignCase& designCase, CheckMethod method, OverallStart* start) {
   if (method == CheckMethod::kStandard) {
-    if (!CheckStandard(designCase).AllPass()) {
-      return false;
-    }
-    const OverallStability overall =
-        CheckOverallStability(designCase, nullptr, start != nullptr ? *start : OverallStart{});
-    if (start != nullptr && overall.applicable) {
-      *start = StartFrom(overall);
-    }
-    return overall.AllPass();
+    return CheckDesign(designCase, {.depth = CheckDepth::kOverallWhereRestPasses, .start = start})
+        .pass;
   }
   const CalcValues v = CalculateValues(designCase);
   return v.overturningOk && v.slidingOk && v.eccentricityOk;

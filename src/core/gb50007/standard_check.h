@@ -227,7 +227,9 @@ struct StandardCheck {
   // fill, Ka limited to 0, the base lifting, ...), one sentence each, Chinese.
   std::vector<std::string> notes;
 
-  // Every check of every situation asked for, and the wall body's.
+  // Every check of every situation asked for, and the wall body's: every
+  // verdict of the verdict table (core/check/verdict_table.h) but the
+  // overall stability's.
   bool AllPass() const;
 };
 
@@ -254,18 +256,6 @@ struct StandardValueField {
 // object.
 std::span<const StandardValueField> StandardValueFields();
 
-// One verdict of the check and the report's verdict on the same question.
-struct StandardVerdictField {
-  std::string_view name;   // in json: "overturning"
-  std::string_view label;  // "抗倾覆稳定性"
-  std::string_view rule;   // "抗倾覆 Kt ≥ Ktm"
-  bool StandardCheck::*member;
-  bool CalcValues::*report;
-};
-
-// The three verdicts, in the report's order.
-std::span<const StandardVerdictField> StandardVerdictFields();
-
 // One value of a part of the check (water, earthquake, bearing): how the
 // json names it and how the dialog and the book print it.
 template <class Part>
@@ -275,28 +265,19 @@ struct StandardPartField {
   std::string_view label;   // "水压力水平分力"
   std::string_view unit;    // "kN/m"; empty for a pure number
   double Part::*member;
-};
+  // Whether the value means anything for this record (a concrete section
+  // has no masonry strength, a crack not checked no crack resistance); null:
+  // always. Where it does not, json writes null and the tables "—".
+  bool (*applies)(const Part& part) = nullptr;
 
-// One verdict of a situation.
-template <class Part>
-struct StandardPartVerdict {
-  std::string_view name;   // in json: "lifted"
-  std::string_view label;  // "基底零应力区"
-  std::string_view rule;   // "零应力区 ≤ 15%"
-  bool Part::*member;
-  bool needsBearing = false;  // judged only when fak is given (the check's `bearing`)
+  bool AppliesTo(const Part& part) const { return applies == nullptr || applies(part); }
 };
 
 // The water's values, the earthquake's values and verdicts, the bearing
 // capacity's values: each in the order of its json object.
 std::span<const StandardPartField<StandardWater>> StandardWaterFields();
 std::span<const StandardPartField<StandardSeismic>> StandardSeismicFields();
-std::span<const StandardPartVerdict<StandardSeismic>> StandardSeismicVerdictFields();
 std::span<const StandardPartField<StandardBearing>> StandardBearingFields();
-
-// The static situation's bearing verdict, judged when fak is given: after
-// the three of StandardVerdictFields().
-const StandardPartVerdict<StandardCheck>& StandardBearingVerdict();
 
 // One section of the wall-body check: how the json names it and the working
 // and the book title it.
@@ -306,21 +287,11 @@ struct StandardBodySectionField {
   StandardBodySection StandardBody::*member;
 };
 
-// One verdict of a wall-body section; kNotChecked where it does not apply
-// (the crack check below its threshold, the shear of plain concrete).
-struct StandardBodyVerdict {
-  std::string_view name;   // in json: "compression"
-  std::string_view label;  // "受压承载力"
-  std::string_view rule;   // "Nd ≤ φ·fcc·A′c (混凝土), Nd ≤ φ·f·A (砌体)"
-  BodyVerdict WallBodyCheck::*member;
-};
-
 // The two sections in the working's order (the base, the top of the toe
 // step); a section's values with their names as WallBodyValueFields() gives
 // them and in its order; its four verdicts.
 std::span<const StandardBodySectionField> StandardBodySections();
 std::span<const StandardPartField<WallBodyCheck>> StandardBodyFields();
-std::span<const StandardBodyVerdict> StandardBodyVerdictFields();
 
 // What the reader must know of the wall-body check, one sentence each,
 // Chinese: where each section lies and which forces it takes, why a section

@@ -576,33 +576,90 @@ double SafetyFactor(double resisting, double driving) {
   return driving <= 0 ? kInfinity : resisting / driving;
 }
 
-WallActions WallActionsOf(double G, double x0, const Overturning& o, const Sliding& s,
-                          const WaterThrust* water, double Fi, double yG, double alpha0,
-                          double mu) {
-  double restoring = G * x0 + o.Eaz * o.xf;  // kN·m/m about the toe
-  double overturning = o.Eax * o.zf;
-  double normal = s.Gn + s.Ean;  // kN/m
-  double driving = s.Eat;
-  if (water != nullptr) {
-    restoring += water->Pwz * water->xw;
-    overturning += water->Pwx * water->zw;
-    overturning += water->U * water->xU;
-    normal += water->Pwn;
-    normal -= water->U;
-    driving += water->Pwt;
+WallAction WeightAction(double G, double x0, const Sliding& s) {
+  return {"G", "墙身及趾上土重", false, G * x0, std::nullopt, s.Gn, -s.Gt};
+}
+
+WallAction ThrustAction(const Overturning& o, const Sliding& s) {
+  return {"Ea", "主动土压力", true, o.Eaz * o.xf, o.Eax * o.zf, s.Ean, s.Eat};
+}
+
+WallAction WaterAction(const WaterThrust& water) {
+  return {"Pw",      "墙背水压力", true, water.Pwz * water.xw, water.Pwx * water.zw,
+          water.Pwn, water.Pwt};
+}
+
+WallAction UpliftAction(const WaterThrust& water) {
+  return {"U", "基底浮托力", false, std::nullopt, water.U * water.xU, -water.U, std::nullopt};
+}
+
+WallAction InertiaAction(double Fi, double yG, double alpha0) {
+  return {"Fi",
+          "墙身水平地震作用",
+          false,
+          std::nullopt,
+          Fi * yG,
+          Fi * std::sin(Radians(alpha0)),
+          Fi * std::cos(Radians(alpha0))};
+}
+
+namespace {
+
+// A sum over the actions that have the part, in the list's order; with
+// `backFirst`, those on the back before the others. No part at all sums to 0.
+double Sum(std::span<const WallAction> actions, std::optional<double> WallAction::*part,
+           bool backFirst = false) {
+  std::optional<double> sum;
+  const auto add = [&sum, part](const WallAction& action) {
+    if (const std::optional<double>& value = action.*part) {
+      sum = sum ? *sum + *value : *value;
+    }
+  };
+  for (int pass = backFirst ? 0 : 1; pass < 2; ++pass) {
+    for (const WallAction& action : actions) {
+      if (!backFirst || action.onBack == (pass == 0)) {
+        add(action);
+      }
+    }
   }
-  driving -= s.Gt;
-  if (Fi != 0) {
-    overturning += Fi * yG;
-    normal += Fi * std::sin(Radians(alpha0));
-    driving += Fi * std::cos(Radians(alpha0));
-  }
+  return sum.value_or(0);
+}
+
+}  // namespace
+
+WallActions ResultantOf(const WallActionList& list, double mu) {
+  const std::span<const WallAction> actions = list.Items();
+  const double restoring = Sum(actions, &WallAction::restoring);  // kN·m/m about the toe
+  const double overturning = Sum(actions, &WallAction::overturning);
+  const double normal = Sum(actions, &WallAction::normal);  // kN/m
+  const double driving = Sum(actions, &WallAction::driving, true);
   WallActions a;
   a.Kt = SafetyFactor(restoring, overturning);
   a.Ks = SafetyFactor(normal * mu, driving);
   a.N = normal;
   a.M = restoring - overturning;
   return a;
+}
+
+WallActionList WallActionListOf(double G, double x0, const Overturning& o, const Sliding& s,
+                                const WaterThrust* water, double Fi, double yG, double alpha0) {
+  WallActionList list;
+  list.Add(WeightAction(G, x0, s));
+  list.Add(ThrustAction(o, s));
+  if (water != nullptr) {
+    list.Add(WaterAction(*water));
+    list.Add(UpliftAction(*water));
+  }
+  if (Fi != 0) {
+    list.Add(InertiaAction(Fi, yG, alpha0));
+  }
+  return list;
+}
+
+WallActions WallActionsOf(double G, double x0, const Overturning& o, const Sliding& s,
+                          const WaterThrust* water, double Fi, double yG, double alpha0,
+                          double mu) {
+  return ResultantOf(WallActionListOf(G, x0, o, s, water, Fi, yG, alpha0), mu);
 }
 
 double LiftedRatio(const BasePressure& p, double B) {

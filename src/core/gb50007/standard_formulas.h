@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "core/model/design_case.h"
 
@@ -283,23 +287,72 @@ double RequiredBearing(double pk, double pkmax);
 // (driving ≤ 0).
 double SafetyFactor(double resisting, double driving);
 
-// 6.7.5 with the water behind the wall (水土分算) and, in the earthquake, the
-// wall's inertia Fi (kN/m) at the height yG (m) above the toe, horizontal
-// towards the toe, on the base α0 (degrees) of width B (m) with the friction
-// μ; o and s are the earth pressure's parts (OverturningOf, SlidingOf):
+// One force on the wall as the stability and the base pressure take it: its
+// moment about the toe, resisting or overturning, and its parts across and
+// along the inclined base. A part the force does not have is absent, not
+// zero, so that a sum without it is the sum of the others to the bit.
+struct WallAction {
+  std::string_view symbol;            // "G", "Ea", "Pw", "U", "Fi"
+  std::string_view label;             // "墙身及趾上土重"
+  bool onBack = false;                // pushes on the back: leads the sliding force's sum
+  std::optional<double> restoring;    // kN·m/m about the toe, against overturning
+  std::optional<double> overturning;  // kN·m/m about the toe
+  std::optional<double> normal;       // kN/m, pressing on the base (negative: lifting)
+  std::optional<double> driving;      // kN/m, along the base towards the toe
+};
+
+// The forces on one wall, in the order they are summed: the weight G (wall
+// and soil over the toe), the earth thrust Ea (surcharge and cohesion in
+// it), the water on the back Pw, the uplift U, the inertia Fi. A new load is
+// one more producer below and one Add where the situation has it.
+class WallActionList {
+ public:
+  void Add(const WallAction& action) { items_.at(count_++) = action; }
+  std::span<const WallAction> Items() const { return {items_.data(), count_}; }
+
+ private:
+  static constexpr std::size_t kCapacity = 12;
+  std::array<WallAction, kCapacity> items_{};
+  std::size_t count_ = 0;
+};
+
+// G (kN/m) at x0 (m from the toe): G·x0 resisting, Gn pressing, −Gt along
+// the base (it holds the wall back where the base rises to the toe).
+WallAction WeightAction(double G, double x0, const Sliding& s);
+// Ea by its parts (OverturningOf, SlidingOf): Eaz·xf resisting, Eax·zf
+// overturning, Ean pressing, Eat driving.
+WallAction ThrustAction(const Overturning& o, const Sliding& s);
+// The water on the back: Pwz·xw resisting, Pwx·zw overturning, Pwn
+// pressing, Pwt driving.
+WallAction WaterAction(const WaterThrust& water);
+// The uplift: U·xU overturning, −U pressing.
+WallAction UpliftAction(const WaterThrust& water);
+// The wall's inertia Fi (kN/m) at yG (m above the toe), horizontal towards
+// the toe, on the base α0 (degrees): Fi·yG overturning, Fi·sinα0 pressing,
+// Fi·cosα0 driving.
+WallAction InertiaAction(double Fi, double yG, double alpha0);
+
+// 6.7.5 and 5.2.2 over a list of forces, on a base with the friction μ:
+//   Kt = ΣMr / ΣMo, Ks = ΣN·μ / ΣT, N = ΣN, M = ΣMr − ΣMo about the toe,
+// each sum in the list's order, the sliding force's with the forces on the
+// back first (Eat + Pwt − Gt + Fi·cosα0, the order its rounding was fixed
+// in). With the weight and the thrust alone, Kt and Ks are those of
+// OverturningOf and SlidingOf to the bit, N = Gn + Ean and
+// M = G·x0 + Eaz·xf − Eax·zf. With the water (水土分算) and the inertia:
 //   Kt = (G·x0 + Eaz·xf + Pwz·xw) / (Eax·zf + Pwx·zw + U·xU + Fi·yG)
 //   Ks = (Gn + Ean + Pwn − U + Fi·sinα0)·μ / (Eat + Pwt − Gt + Fi·cosα0)
-//   N  = Gn + Ean + Pwn − U + Fi·sinα0
-//   M  = G·x0 + Eaz·xf + Pwz·xw − Eax·zf − Pwx·zw − U·xU − Fi·yG, about the toe
-// Without water (water null) and inertia (Fi = 0) the terms are absent, not
-// added as zeros: Kt and Ks are then those of OverturningOf and SlidingOf to
-// the bit, N = Gn + Ean and M = G·x0 + Eaz·xf − Eax·zf.
 struct WallActions {
   double Kt = 0;
   double Ks = 0;
   double N = 0;  // kN/m
   double M = 0;  // kN·m/m
 };
+WallActions ResultantOf(const WallActionList& actions, double mu);
+
+// The list of the weight, the thrust and, where given, the water and its
+// uplift and the inertia (Fi = 0: none), and its resultant.
+WallActionList WallActionListOf(double G, double x0, const Overturning& o, const Sliding& s,
+                                const WaterThrust* water, double Fi, double yG, double alpha0);
 WallActions WallActionsOf(double G, double x0, const Overturning& o, const Sliding& s,
                           const WaterThrust* water, double Fi, double yG, double alpha0, double mu);
 

@@ -31,19 +31,6 @@ constexpr StandardPartField<OverallSituation> kFields[] = {
 };
 // clang-format on
 
-constexpr StandardPartVerdict<OverallSituation> kVerdict = {"global", "整体稳定", "F ≥ Kg",
-                                                            &OverallSituation::ok};
-
-using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
-
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (std::string_view piece : pieces) {
-    text += piece;
-  }
-  return text;
-}
-
 // The section in m, as the model takes it.
 struct WallGeometry {
   double b = 0;   // base width
@@ -366,13 +353,7 @@ void WriteSituation(const OverallSituation& r, std::string_view limit, WorkingLi
 
 }  // namespace
 
-bool OverallStability::AllPass() const {
-  return applicable && staticSituation.ok && (!seismic || seismic->ok);
-}
-
 std::span<const StandardPartField<OverallSituation>> OverallSituationFields() { return kFields; }
-
-const StandardPartVerdict<OverallSituation>& OverallVerdict() { return kVerdict; }
 
 std::optional<SlopeModel> WallSlopeModel(const DesignCase& designCase, std::string* why) {
   ModelWorking working;
@@ -399,9 +380,13 @@ OverallStart StartFrom(const OverallStability& neighbour) {
 
 OverallStability CheckOverallStability(const DesignCase& designCase, std::string* text,
                                        const OverallStart& start) {
+  return CheckOverallStability(designCase, CheckStandard(designCase), text, start);
+}
+
+OverallStability CheckOverallStability(const DesignCase& designCase, const StandardCheck& standard,
+                                       std::string* text, const OverallStart& start) {
   OverallStability result;
   WorkingLines out(text);
-  const StandardCheck standard = CheckStandard(designCase);
   if (!standard.applicable) {
     result.reason = Join({"规范复核不适用(", standard.reason, ")"});
     out.Line("不适用:", std::string_view(result.reason), "\r\n");

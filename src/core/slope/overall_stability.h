@@ -95,15 +95,10 @@ struct OverallStability {
 
   // What the reader must know of this case, one sentence each, Chinese.
   std::vector<std::string> notes;
-
-  // Both situations asked for pass.
-  bool AllPass() const;
 };
 
-// The values of a situation, in the order of its json object, and its
-// verdict.
+// The values of a situation, in the order of its json object.
 std::span<const StandardPartField<OverallSituation>> OverallSituationFields();
-const StandardPartVerdict<OverallSituation>& OverallVerdict();
 
 // Where the searches of a case may start: the critical circles found for a
 // case like it (the neighbouring cell of a map, the previous point of a
@@ -128,6 +123,11 @@ OverallStart StartFrom(const OverallStability& neighbour);
 // style (three decimals cut off, CR LF).
 OverallStability CheckOverallStability(const DesignCase& designCase, std::string* text = nullptr,
                                        const OverallStart& start = {});
+
+// The same where the standard check of the case is at hand: it only says
+// whether the overall stability applies.
+OverallStability CheckOverallStability(const DesignCase& designCase, const StandardCheck& standard,
+                                       std::string* text, const OverallStart& start = {});
 
 // The check with its working appended to `text` as the chapter that follows
 // the standard check's working: a blank line, kOverallStabilityTitle and ":"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,13 @@ class BasicReportLines {
 };
 
 using ReportLines = BasicReportLines<>;
+
+// The working of the checks beyond the report (the standard check, the wall
+// body, the overall stability): a number that is not finite reads "—".
+using WorkingLines = BasicReportLines<NonFinite::kAsDash>;
+
+// The pieces one after the other, in one allocation: a sentence of a note or
+// a reason built from texts and numbers.
+std::string Join(std::initializer_list<std::string_view> pieces);
 
 }  // namespace wallcheck::core

@@ -385,9 +385,8 @@ void Thrust(QPainter& painter, const PaperMap& map, const core::SectionDrawing& 
         zLine, false);
   Chain(painter, map, {{thrust.at.d, thrust.toeD}, {thrust.at.x, heelX}, {thrust.zfLabel}}, false,
         zfLine, false);
-  Chain(painter, map,
-        {{0, thrust.at.x}, {drawing.outline[3].d, thrust.at.d}, {thrust.xfLabel}}, true,
-        map(0, drawing.maxD).y() + map.Mm(kFirstChainMm + 2 * kChainStepMm), true);
+  Chain(painter, map, {{0, thrust.at.x}, {drawing.outline[3].d, thrust.at.d}, {thrust.xfLabel}},
+        true, map(0, drawing.maxD).y() + map.Mm(kFirstChainMm + 2 * kChainStepMm), true);
 }
 
 // Qt's angle of `p` seen from `centre`, degrees counter-clockwise from the
@@ -410,9 +409,9 @@ void Origin(QPainter& painter, const PaperMap& map, const core::SectionDrawing& 
   painter.drawText(o + QPointF(map.Mm(12.5), metrics.ascent() / 2), QStringLiteral("x"));
   painter.drawText(o + QPointF(map.Mm(0.8), -map.Mm(12)), QStringLiteral("y"));
   const QString label = QStringLiteral("原点(0, 0)");
-  painter.drawText(o + QPointF(-metrics.horizontalAdvance(label) - map.Mm(1),
-                               metrics.ascent() + map.Mm(1)),
-                   label);
+  painter.drawText(
+      o + QPointF(-metrics.horizontalAdvance(label) - map.Mm(1), metrics.ascent() + map.Mm(1)),
+      label);
 }
 
 // Each slip circle: the arc under the ground from its entry to its exit, the

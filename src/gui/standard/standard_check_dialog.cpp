@@ -26,6 +26,7 @@
 
 #include "core/body/wall_body_sections.h"
 #include "core/book/calculation_book.h"
+#include "core/check/design_check.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
 #include "core/model/wall_state.h"
@@ -116,25 +117,31 @@ const QStringList kValueHeader{QStringLiteral("项目"), QStringLiteral("名称"
 const QStringList kVerdictHeader{QStringLiteral("验算"), QStringLiteral("要求"),
                                  QStringLiteral("结论")};
 
+// Whether a value means anything for its record, where its field says: a
+// quantity of the other wall material, or of a check not made, does not.
+template <class Field, class Record>
+bool Applies(const Field& field, const Record& record) {
+  if constexpr (requires { field.AppliesTo(record); }) {
+    return field.AppliesTo(record);
+  } else {
+    return true;
+  }
+}
+
 // One row per value of a core table of the check's record (the values of
-// a situation, the water's, the bearing capacity's).
+// a situation, the water's, the bearing capacity's); "—" (不验算) for a
+// value that does not apply, never the record's 0.
 template <class Field, class Record>
 void AddValueRows(QTableWidget* table, std::span<const Field> fields, const Record& record) {
   for (const Field& field : fields) {
     const int row = AppendRow(table);
     table->setItem(row, 0, Cell(ToQString(field.symbol)));
     table->setItem(row, 1, Cell(ToQString(field.label)));
-    table->setItem(row, 2, NumberCell(record.*field.member));
+    // ValueText gives kNoValue for a NaN.
+    table->setItem(row, 2,
+                   NumberCell(Applies(field, record) ? record.*field.member : std::nan("")));
     table->setItem(row, 3, Cell(ToQString(field.unit)));
   }
-}
-
-template <class Verdict, class Record>
-void AddVerdictRow(QTableWidget* table, const Verdict& verdict, const Record& record) {
-  const int row = AppendRow(table);
-  table->setItem(row, 0, Cell(ToQString(verdict.label)));
-  table->setItem(row, 1, Cell(ToQString(verdict.rule)));
-  table->setItem(row, 2, VerdictCell(record.*verdict.member));
 }
 
 // A wall-body verdict: 满足 and 不满足 in the verdict colours, 无法验证 as a
@@ -146,6 +153,45 @@ QTableWidgetItem* BodyVerdictCell(core::BodyVerdict verdict) {
   }
   return item;
 }
+
+// A verdict of the table: 满足 and 不满足 in the verdict colours, 无法验证 as
+// a failure, 不验算 where the case does not ask for it.
+QTableWidgetItem* StateCell(core::VerdictState state) {
+  switch (state) {
+    case core::VerdictState::kPass:
+      return VerdictCell(true);
+    case core::VerdictState::kFail:
+      return VerdictCell(false);
+    case core::VerdictState::kNotProven:
+      return BodyVerdictCell(core::BodyVerdict::kNotProven);
+    case core::VerdictState::kNotAsked:
+      break;
+  }
+  return BodyVerdictCell(core::BodyVerdict::kNotChecked);
+}
+
+// The rows of the verdict table of one situation, one part and one section
+// (empty for all but the wall body's) that the case asks for; with
+// `everyRow`, also those it does not, as 不验算. `prefix` goes before each
+// label.
+void AddVerdictRows(QTableWidget* table, const core::DesignCheck& check, core::Situation situation,
+                    std::initializer_list<core::VerdictPart> parts, std::string_view section = {},
+                    bool everyRow = false, const QString& prefix = {}) {
+  for (const core::VerdictRule& rule : core::VerdictRules()) {
+    const core::VerdictState state = check.StateOf(rule);
+    if (rule.situation != situation || rule.section != section ||
+        std::find(parts.begin(), parts.end(), rule.part) == parts.end() ||
+        (state == core::VerdictState::kNotAsked && !everyRow)) {
+      continue;
+    }
+    const int row = AppendRow(table);
+    table->setItem(row, 0, Cell(prefix + ToQString(rule.label)));
+    table->setItem(row, 1, Cell(ToQString(rule.rule)));
+    table->setItem(row, 2, StateCell(state));
+  }
+}
+
+const auto kSituationVerdicts = {core::VerdictPart::kStability, core::VerdictPart::kBearing};
 
 // One line per note, as the book prints them.
 QLabel* Notes(const std::vector<std::string>& notes, const char* name, QWidget* parent) {
@@ -321,14 +367,12 @@ void StandardCheckDialog::Refresh() {
     return;
   }
 
-  std::string working;
-  const core::StandardCheck standard = core::CheckStandard(state_.designCase(), &working);
+  const core::DesignCheck check = core::CheckDesign(state_.designCase(), {.working = true});
+  const core::StandardCheck& standard = check.standard;
   // The overall stability's chapter follows the working where the check
-  // applies; where it does not, the verdict line still counts its result.
-  const core::OverallStability overall =
-      standard.applicable ? core::AppendOverallStabilityChapter(state_.designCase(), working)
-                          : core::CheckOverallStability(state_.designCase());
-  const bool pass = standard.AllPass() && overall.AllPass();
+  // applies.
+  const std::string working = standard.applicable ? core::WorkingText(check) : check.standardText;
+  const bool pass = check.pass;
   verdict_->setText(QStringLiteral("规范复核结论: ") + (!standard.applicable
                                                             ? QStringLiteral("不适用")
                                                         : pass ? QStringLiteral("各项均满足")
@@ -337,21 +381,21 @@ void StandardCheckDialog::Refresh() {
 
   FillStaticPage(
       static_cast<QVBoxLayout*>(AddPage(QStringLiteral("静力工况"), "staticPage")->layout()),
-      standard);
+      check);
   if (state_.designCase().standardCheck.seismicIntensity > 0) {
     FillSeismicPage(
         static_cast<QVBoxLayout*>(AddPage(QStringLiteral("地震工况"), "seismicPage")->layout()),
-        standard);
+        check);
   }
   if (standard.applicable && standard.body) {
     FillBodyPage(
         static_cast<QVBoxLayout*>(AddPage(QStringLiteral("墙身强度"), "bodyPage")->layout()),
-        standard);
+        check);
   }
   if (standard.applicable) {
     FillOverallPage(
         static_cast<QVBoxLayout*>(AddPage(QStringLiteral("整体稳定"), "overallPage")->layout()),
-        overall);
+        check);
   }
   for (int i = 0; i < tabs_->count(); ++i) {
     if (tabs_->tabText(i) == shownTab) {
@@ -370,9 +414,10 @@ void StandardCheckDialog::Refresh() {
   }
 }
 
-void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::StandardCheck& standard) {
+void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::DesignCheck& check) {
   const DialogMetrics units(font());
-  const core::CalcValues report = core::CalculateValues(state_.designCase());
+  const core::StandardCheck& standard = check.standard;
+  const core::CalcValues& report = check.legacy;
 
   // The values the report has too, then the verdicts.
   const QString legacy = ToQString(core::kLegacyMethodName);
@@ -392,13 +437,16 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::Standard
                    NumberCell(standard.applicable ? standard.*value.member : std::nan("")));
     table->setItem(row, kUnitColumn, Cell(ToQString(counterpart.unit)));
   }
-  for (const core::StandardVerdictField& verdict : core::StandardVerdictFields()) {
+  for (const core::VerdictRule& verdict : core::VerdictRules()) {
+    if (verdict.report == nullptr) {
+      continue;  // the report has no verdict on the question
+    }
     const int row = AppendRow(table);
     table->setItem(row, kQuantityColumn, Cell(ToQString(verdict.label)));
     table->setItem(row, kReportColumn, VerdictCell(report.*verdict.report));
-    table->setItem(row, kStandardColumn,
-                   standard.applicable ? VerdictCell(standard.*verdict.member)
-                                       : Cell(QStringLiteral("不适用")));
+    table->setItem(
+        row, kStandardColumn,
+        standard.applicable ? StateCell(check.StateOf(verdict)) : Cell(QStringLiteral("不适用")));
     table->setItem(row, kUnitColumn, Cell(QString()));
   }
   ShowWhole(table, {kReportColumn, kStandardColumn}, units.X(44));
@@ -418,12 +466,7 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::Standard
   if (standard.applicable) {
     CopyableTable* verdicts =
         AddSection(page, QStringLiteral("静力工况验算"), "staticVerdicts", kVerdictHeader);
-    for (const core::StandardVerdictField& verdict : core::StandardVerdictFields()) {
-      AddVerdictRow(verdicts, verdict, standard);
-    }
-    if (standard.bearing) {
-      AddVerdictRow(verdicts, core::StandardBearingVerdict(), standard);
-    }
+    AddVerdictRows(verdicts, check, core::Situation::kStatic, kSituationVerdicts);
     ShowWhole(verdicts);
 
     CopyableTable* values =
@@ -447,8 +490,9 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::Standard
   page->addStretch(1);
 }
 
-void StandardCheckDialog::FillSeismicPage(QVBoxLayout* page, const core::StandardCheck& standard) {
+void StandardCheckDialog::FillSeismicPage(QVBoxLayout* page, const core::DesignCheck& check) {
   QWidget* parent = page->parentWidget();
+  const core::StandardCheck& standard = check.standard;
   if (!standard.applicable || !standard.seismic) {
     page->addWidget(NotApplicable(ToQString(standard.reason), "seismicNotApplicable", parent));
   } else if (!standard.seismic->applicable) {
@@ -458,11 +502,7 @@ void StandardCheckDialog::FillSeismicPage(QVBoxLayout* page, const core::Standar
     const core::StandardSeismic& seismic = *standard.seismic;
     CopyableTable* verdicts =
         AddSection(page, QStringLiteral("地震工况验算"), "seismicVerdicts", kVerdictHeader);
-    for (const auto& verdict : core::StandardSeismicVerdictFields()) {
-      if (!verdict.needsBearing || standard.bearing) {
-        AddVerdictRow(verdicts, verdict, seismic);
-      }
-    }
+    AddVerdictRows(verdicts, check, core::Situation::kSeismic, kSituationVerdicts);
     ShowWhole(verdicts);
     CopyableTable* values =
         AddSection(page, QStringLiteral("地震工况数值"), "seismicValues", kValueHeader);
@@ -472,9 +512,9 @@ void StandardCheckDialog::FillSeismicPage(QVBoxLayout* page, const core::Standar
   page->addStretch(1);
 }
 
-void StandardCheckDialog::FillBodyPage(QVBoxLayout* page, const core::StandardCheck& standard) {
+void StandardCheckDialog::FillBodyPage(QVBoxLayout* page, const core::DesignCheck& check) {
   QWidget* parent = page->parentWidget();
-  const core::StandardBody& body = *standard.body;
+  const core::StandardBody& body = *check.standard.body;
   for (const core::StandardBodySectionField& field : core::StandardBodySections()) {
     const core::StandardBodySection& section = body.*field.member;
     const QString label = ToQString(field.label);
@@ -491,23 +531,12 @@ void StandardCheckDialog::FillBodyPage(QVBoxLayout* page, const core::StandardCh
     }
     CopyableTable* verdicts = AddSection(page, label + QStringLiteral("验算"),
                                          (name + "Verdicts").c_str(), kVerdictHeader);
-    for (const core::StandardBodyVerdict& verdict : core::StandardBodyVerdictFields()) {
-      const int row = AppendRow(verdicts);
-      verdicts->setItem(row, 0, Cell(ToQString(verdict.label)));
-      verdicts->setItem(row, 1, Cell(ToQString(verdict.rule)));
-      verdicts->setItem(row, 2, BodyVerdictCell(section.check.*verdict.member));
-    }
+    AddVerdictRows(verdicts, check, core::Situation::kStatic, {core::VerdictPart::kBody},
+                   field.label, true);
     ShowWhole(verdicts);
     CopyableTable* values =
         AddSection(page, label + QStringLiteral("数值"), (name + "Values").c_str(), kValueHeader);
     AddValueRows(values, core::StandardBodyFields(), section.check);
-    // The other material's quantities and those of a check not made: 不验算.
-    const auto fields = core::StandardBodyFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (!core::BodyValueChecked(section.check, fields[i].member)) {
-        values->item(static_cast<int>(i), 2)->setText(ToQString(core::kNoValue));
-      }
-    }
     ShowWhole(values);
   }
   page->addWidget(Notes(
@@ -516,9 +545,9 @@ void StandardCheckDialog::FillBodyPage(QVBoxLayout* page, const core::StandardCh
   page->addStretch(1);
 }
 
-void StandardCheckDialog::FillOverallPage(QVBoxLayout* page,
-                                          const core::OverallStability& overall) {
+void StandardCheckDialog::FillOverallPage(QVBoxLayout* page, const core::DesignCheck& check) {
   QWidget* parent = page->parentWidget();
+  const core::OverallStability& overall = *check.overall;
   if (!overall.applicable) {
     page->addWidget(NotApplicable(ToQString(overall.reason), "overallNotApplicable", parent));
     page->addStretch(1);
@@ -526,16 +555,9 @@ void StandardCheckDialog::FillOverallPage(QVBoxLayout* page,
   }
   CopyableTable* verdicts =
       AddSection(page, QStringLiteral("整体稳定验算"), "overallVerdicts", kVerdictHeader);
-  const core::StandardPartVerdict<core::OverallSituation>& verdict = core::OverallVerdict();
-  const auto addVerdict = [&](const QString& situation, const core::OverallSituation& s) {
-    const int row = AppendRow(verdicts);
-    verdicts->setItem(row, 0, Cell(situation + QLatin1Char(' ') + ToQString(verdict.label)));
-    verdicts->setItem(row, 1, Cell(ToQString(verdict.rule)));
-    verdicts->setItem(row, 2, VerdictCell(s.*verdict.member));
-  };
-  addVerdict(QStringLiteral("静力工况"), overall.staticSituation);
-  if (overall.seismic) {
-    addVerdict(QStringLiteral("地震工况"), *overall.seismic);
+  for (const core::Situation situation : {core::Situation::kStatic, core::Situation::kSeismic}) {
+    AddVerdictRows(verdicts, check, situation, {core::VerdictPart::kOverall}, {}, false,
+                   ToQString(core::SituationName(situation)) + QLatin1Char(' '));
   }
   ShowWhole(verdicts);
 

@@ -13,6 +13,7 @@ namespace wallcheck::core {
 class WallState;
 struct StandardCheck;
 struct OverallStability;
+struct DesignCheck;
 }  // namespace wallcheck::core
 
 namespace wallcheck::gui {
@@ -96,10 +97,10 @@ class StandardCheckDialog : public QDialog {
 
  private:
   QWidget* AddPage(const QString& title, const char* name);
-  void FillStaticPage(QVBoxLayout* page, const core::StandardCheck& standard);
-  void FillSeismicPage(QVBoxLayout* page, const core::StandardCheck& standard);
-  void FillBodyPage(QVBoxLayout* page, const core::StandardCheck& standard);
-  void FillOverallPage(QVBoxLayout* page, const core::OverallStability& overall);
+  void FillStaticPage(QVBoxLayout* page, const core::DesignCheck& check);
+  void FillSeismicPage(QVBoxLayout* page, const core::DesignCheck& check);
+  void FillBodyPage(QVBoxLayout* page, const core::DesignCheck& check);
+  void FillOverallPage(QVBoxLayout* page, const core::DesignCheck& check);
 
   const core::WallState& state_;
   QLabel* verdict_;
