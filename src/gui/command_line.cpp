@@ -127,6 +127,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       pdf = true;
       line.pdfFile = std::string(*value);
+    } else if (name == "appendix") {
+      if (value) {
+        return Refused("--appendix takes no value");
+      }
+      line.appendix = true;
     } else if (name == "h" || name == "help" || name == "v" || name == "version") {
       if (value) {
         return Refused("--" + std::string(name) + " takes no value");
@@ -148,6 +153,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     line.action = CommandLine::Action::Pdf;
     line.caseFile = files.front();
+  } else if (line.appendix) {
+    return Refused("--appendix goes with --pdf: --pdf OUT.pdf CASE.json --appendix");
   } else if (files.size() > 1) {
     return Refused("one design file at a time");
   } else if (files.size() == 1) {
@@ -158,7 +165,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string CommandLineHelp() {
   return "Usage: wallcheck [FILE]\n"
-         "       wallcheck --pdf OUT.pdf CASE.json\n"
+         "       wallcheck --pdf OUT.pdf CASE.json [--appendix]\n"
          "\n"
          "Checks a gravity retaining wall: the desktop program, with its report in\n"
          "Chinese and a to-scale sketch of the section.\n"
@@ -166,6 +173,9 @@ std::string CommandLineHelp() {
          "  FILE                  open this design file at start\n"
          "  --pdf OUT.pdf CASE    write the calculation book of the design file CASE\n"
          "                        to OUT.pdf (A4) without showing a window\n"
+         "  --appendix            with --pdf: add the appendix 原程序算法, the report of\n"
+         "                        the legacy method for comparison (its verdicts do\n"
+         "                        not govern)\n"
          "  -h, --help            show this text\n"
          "  -v, --version         show the version\n"
          "\n"
@@ -205,7 +215,8 @@ int PrepareRunWithoutWindow() {
   return 1;
 }
 
-int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& caseFile) {
+int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& caseFile,
+                             bool appendix) {
   core::DesignCase designCase;
   if (auto error = core::LoadCaseFile(caseFile, designCase)) {
     return Complain(core::CaseFileErrorText(*error, core::QuotedInFull(caseFile)), kExitBadInput);
@@ -217,7 +228,8 @@ int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& case
                     kExitWriteFailed);
   }
   const BookTitle title{ToQString(BaseName(caseFile)), QDate::currentDate()};
-  const QByteArray pdf = CalculationBookPdf(core::BuildCalculationBook(designCase), title);
+  const QByteArray pdf =
+      CalculationBookPdf(core::BuildCalculationBook(designCase), title, {.appendix = appendix});
   if (pdf.isEmpty()) {
     return Complain("the calculation book could not be laid out", kExitWriteFailed);
   }

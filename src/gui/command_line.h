@@ -7,6 +7,7 @@ namespace wallcheck::gui {
 // What the program was asked to do:
 //   wallcheck [FILE]                      the window, FILE opened at start
 //   wallcheck --pdf OUT.pdf CASE.json     the calculation book, no window
+//             [--appendix]                with the legacy report as its appendix
 //   wallcheck --help | --version
 // File names are kept as the bytes given: a name that is not UTF-8 still
 // names its file.
@@ -21,7 +22,8 @@ struct CommandLine {
   Action action = Action::Window;
   std::string caseFile;  // the file to open, or the case of the book
   std::string pdfFile;
-  std::string error;  // Refuse: what is wrong, one line
+  bool appendix = false;  // the book's appendix 原程序算法 (--appendix, with --pdf)
+  std::string error;      // Refuse: what is wrong, one line
 };
 
 // Reads the program's arguments, argv[0] first, before Qt starts. Qt's own
@@ -49,11 +51,11 @@ int AnswerWithoutQt(const CommandLine& line);
 int PrepareRunWithoutWindow();
 
 // Writes the calculation book of the design file `caseFile` (over the
-// defaults) to `pdfFile` atomically: a device or named pipe is written into,
-// a regular file replaced whole or left as it was. Says what went wrong in
-// one printable line on standard error and returns the exit status: 0 done,
-// 1 the PDF could not be made (no installed font can set its text) or
-// written, 2 the case file was refused.
-int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& caseFile);
+// defaults), with the appendix when `appendix`, to `pdfFile` atomically: a device or named pipe is
+// written into, a regular file replaced whole or left as it was. Says what went wrong in one
+// printable line on standard error and returns the exit status: 0 done, 1 the PDF could not be made
+// (no installed font can set its text) or written, 2 the case file was refused.
+int WriteBookFromCommandLine(const std::string& pdfFile, const std::string& caseFile,
+                             bool appendix = false);
 
 }  // namespace wallcheck::gui

@@ -29,7 +29,7 @@ CWallApp::CWallApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 int CWallApp::Run(const CommandLine& line) {
   if (line.action == CommandLine::Action::Pdf) {
-    return WriteBookFromCommandLine(line.pdfFile, line.caseFile);
+    return WriteBookFromCommandLine(line.pdfFile, line.caseFile, line.appendix);
   }
   InitInstance(line.caseFile.empty() ? QString() : FileNameFromSystem(line.caseFile));
   return 0;

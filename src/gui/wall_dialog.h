@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <string>
 
+#include "gui/book/calculation_book.h"
 #include "gui/explorer/explorer_dialog.h"
 #include "gui/files/case_document.h"
 #include "gui/files/exports.h"
@@ -63,7 +64,7 @@ class CWallDlg : public QDialog {
   bool ExportReport(const QString& path, TextEncoding encoding);
   bool ExportSketchPng(const QString& path, QSize size);
   bool ExportSectionSvg(const QString& path);
-  bool ExportBook(const QString& path);
+  bool ExportBook(const QString& path, const BookContents& contents = {});
 
   const CaseDocument& document() const { return document_; }
   // The open 规范复核 window, or null.

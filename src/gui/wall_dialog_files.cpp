@@ -2,6 +2,7 @@
 // exports, the calculation book, printing, and leaving with unsaved changes.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,11 +15,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/book/calculation_book.h"
 #include "core/legacy/calculation.h"
 #include "core/model/design_case.h"
 #include "core/model/wall_state.h"
+#include "gui/book/book_export_dialog.h"
 #include "gui/book/calculation_book.h"
 #include "gui/files/atomic_file.h"
 #include "gui/files/recent_files.h"
@@ -400,21 +403,25 @@ void CWallDlg::OnExportBook() {
     ShowRefusal(std::string(core::kIncompleteInput));
     return;
   }
-  const QString path = AskSavePath(this, QStringLiteral("导出计算书 PDF"),
-                                   SuggestedPath(QStringLiteral("pdf")), {kPdfFilter});
-  if (!path.isEmpty()) {
-    ExportBook(path);
+  BookExportDialog dialog(
+      SuggestedPath(QStringLiteral("pdf")),
+      [this](const QString& current) {
+        return AskSavePath(this, QStringLiteral("导出计算书 PDF"), current, {kPdfFilter});
+      },
+      this);
+  if (dialog.exec() == QDialog::Accepted) {
+    ExportBook(dialog.path(), dialog.contents());
   }
 }
 
-bool CWallDlg::ExportBook(const QString& path) {
+bool CWallDlg::ExportBook(const QString& path, const BookContents& contents) {
   const QString failed = QStringLiteral("无法导出计算书 %1：\n%2");
   if (const QString problem = BookFontProblem(); !problem.isEmpty()) {
     ShowMessage(this, failed.arg(Quoted(path), problem), QMessageBox::Warning);
     return false;
   }
   const QByteArray pdf =
-      CalculationBookPdf(core::BuildCalculationBook(state_.designCase()), Title());
+      CalculationBookPdf(core::BuildCalculationBook(state_.designCase()), Title(), contents);
   if (pdf.isEmpty()) {
     ShowMessage(this, failed.arg(Quoted(path), QStringLiteral("无法生成 PDF。")),
                 QMessageBox::Warning);
@@ -441,13 +448,22 @@ void CWallDlg::OnPrint() {
   printer.setDocName(QStringLiteral("挡土墙计算书"));
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("打印计算书"));
+  // The appendix is chosen on a page of the dialog's options, as in the export.
+  auto* options = new QWidget;
+  options->setWindowTitle(QStringLiteral("计算书"));
+  QCheckBox* appendix = NewAppendixBox(options);
+  auto* column = new QVBoxLayout(options);
+  column->addWidget(appendix);
+  column->addStretch();
+  dialog.setOptionTabs({options});
   if (dialog.exec() != QDialog::Accepted) {
     return;
   }
+  ChooseAppendix(appendix->isChecked());
   // The book keeps its own margins on the whole sheet.
   printer.setFullPage(true);
-  if (PaintCalculationBook(core::BuildCalculationBook(state_.designCase()), Title(), printer) ==
-      0) {
+  if (PaintCalculationBook(core::BuildCalculationBook(state_.designCase()), Title(), printer,
+                           {.appendix = appendix->isChecked()}) == 0) {
     ShowMessage(this, QStringLiteral("无法打印计算书：打印机没有接受。"), QMessageBox::Warning);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -33,16 +34,20 @@ TEST(CalculationBook, AppendixIsTheReportOfTheCalculateCommand) {
   EXPECT_EQ(book.drawing->outline[2].x, 4400);  // the heel, Bs
 }
 
-// The drawing carries the critical circle of each situation, in its
-// millimetres: the static one solid, the earthquake's dashed, each where the
-// overall-stability check found it.
-TEST(CalculationBook, DrawingShowsTheCriticalCircles) {
+// The slip circles' figure carries the critical circle of each situation,
+// in the drawing's millimetres: the static one solid, the earthquake's
+// dashed, each where the overall-stability check found it, with the origin
+// of the check's coordinates (the toe's front at the heel's level) and
+// without the section's chains. The section's own figure has no circle.
+TEST(CalculationBook, SlipFigureShowsTheCriticalCircles) {
   const DesignCase designCase = SeismicCase(8);
   const CalculationBook book = BuildCalculationBook(designCase);
   const OverallStability overall = CheckOverallStability(designCase);
   ASSERT_TRUE(overall.applicable && overall.seismic);
-  ASSERT_TRUE(book.drawing);
-  ASSERT_EQ(book.drawing->circles.size(), 2u);
+  ASSERT_TRUE(book.drawing && book.slipDrawing);
+  EXPECT_TRUE(book.drawing->circles.empty());
+  const SectionDrawing& slip = *book.slipDrawing;
+  ASSERT_EQ(slip.circles.size(), 2u);
   const WallSection& section = designCase.wallSection;
   const double Hs = section.H1 + section.H2 + section.H3 + section.H4 + section.H5;
   const auto expect = [&](const DrawingCircle& drawn, const OverallSituation& s, bool dashed) {
@@ -51,33 +56,151 @@ TEST(CalculationBook, DrawingShowsTheCriticalCircles) {
     EXPECT_DOUBLE_EQ(drawn.centre.d, Hs - s.yc * 1000);
     EXPECT_DOUBLE_EQ(drawn.radius, s.R * 1000);
     EXPECT_DOUBLE_EQ(drawn.exit.x, s.exitX * 1000);
-    EXPECT_LE(book.drawing->minX, s.exitX * 1000);
+    EXPECT_LE(slip.minX, s.exitX * 1000);
   };
-  expect(book.drawing->circles[0], overall.staticSituation, false);
-  expect(book.drawing->circles[1], *overall.seismic, true);
-  EXPECT_EQ(book.drawing->circles[0].label, "F=" + ValueText(overall.staticSituation.F));
+  expect(slip.circles[0], overall.staticSituation, false);
+  expect(slip.circles[1], *overall.seismic, true);
+  const OverallSituation& s = overall.staticSituation;
+  EXPECT_EQ(slip.circles[0].label, "F=" + ValueText(s.F));
+  EXPECT_EQ(slip.circles[0].centreLabel, "O1(" + ValueText(s.xc) + ", " + ValueText(s.yc) + ")");
+  EXPECT_EQ(slip.circles[1].radiusLabel, "R2=" + ValueText(overall.seismic->R) + " m");
+  EXPECT_EQ(slip.circles[1].exitLabel, "滑出点2");
+  ASSERT_TRUE(slip.origin);
+  EXPECT_EQ(slip.origin->x, 0);
+  EXPECT_EQ(slip.origin->d, Hs);
+  EXPECT_TRUE(slip.heights.ticks.empty() && slip.base.ticks.empty() && slip.levels.empty());
+  EXPECT_FALSE(slip.thrust);
   EXPECT_EQ(book.overallTables.size(), 2u);
 }
 
-TEST(CalculationBook, InputsListEveryFieldByGroup) {
-  DesignCase designCase;
-  designCase.standardCheck.waterMode = 1;
-  designCase.wallSection.H4 = 2616.666666666667;
-  const CalculationBook book = BuildCalculationBook(designCase);
-  std::vector<std::string> titles;
-  std::size_t rows = 0;
-  for (const BookValueTable& table : book.inputs) {
-    titles.push_back(table.title);
-    rows += table.rows.size();
+// The section's figure carries the static earth pressure where the check
+// puts it: on the back face, z above the heel and xf from the toe, its
+// components and arms labelled with the check's values.
+TEST(CalculationBook, SectionFigureShowsTheEarthPressure) {
+  const CalculationBook book = BuildCalculationBook(DesignCase{});
+  ASSERT_TRUE(book.drawing && book.drawing->thrust);
+  const StandardCheck& r = book.standard;
+  const DrawingThrust& thrust = *book.drawing->thrust;
+  const SectionDrawing& drawing = *book.drawing;
+  EXPECT_DOUBLE_EQ(thrust.at.x, r.xf * 1000);
+  EXPECT_DOUBLE_EQ(thrust.at.d, 5800 - r.z * 1000);
+  // On the back face from B (3400, 0) to the heel C (4400, 5800).
+  EXPECT_NEAR(thrust.at.x, 3400 + 1000 * thrust.at.d / 5800, 1e-9);
+  EXPECT_EQ(thrust.Eax, r.Eax);
+  EXPECT_EQ(thrust.heelD, drawing.outline[2].d);
+  EXPECT_EQ(thrust.toeD, drawing.outline[3].d);
+  EXPECT_EQ(thrust.eaLabel, "Ea=" + ValueText(r.Ea) + " kN/m");
+  EXPECT_EQ(thrust.zLabel, "z=" + WholeMmText(r.z * 1000));
+
+  DesignCase refused;  // the check does not apply: no earth pressure to draw
+  refused.fillSoil.c = -1;
+  const CalculationBook none = BuildCalculationBook(refused);
+  ASSERT_TRUE(none.drawing);
+  EXPECT_FALSE(none.standard.applicable);
+  EXPECT_FALSE(none.drawing->thrust);
+}
+
+// The inputs by group as the forms name them: symbol and name apart, a
+// choice by its meaning, and only the strengths of the wall's own material.
+TEST(CalculationBook, InputsListTheWallsOwnFieldsByGroup) {
+  for (const double material : {0.0, 1.0}) {
+    DesignCase designCase;
+    designCase.standardCheck.waterMode = 1;
+    designCase.standardCheck.wallMaterial = material;
+    designCase.wallSection.H4 = 2616.666666666667;
+    const CalculationBook book = BuildCalculationBook(designCase);
+    std::vector<std::string> titles;
+    std::vector<std::string> symbols;
+    for (const BookValueTable& table : book.inputs) {
+      titles.push_back(table.title);
+      for (const BookValueRow& row : table.rows) {
+        symbols.push_back(row.symbol);
+      }
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"土层资料", "截面信息", "计算参数", "规范复核参数"}));
+    const auto listed = [&](const char* symbol) {
+      return std::find(symbols.begin(), symbols.end(), symbol) != symbols.end();
+    };
+    const bool masonry = material == 1;
+    EXPECT_EQ(symbols.size(), DesignFields().size() - (masonry ? 2 : 5)) << material;
+    EXPECT_EQ(listed("fc") && listed("ft"), !masonry) << material;
+    for (const char* symbol : {"f", "fv", "γβ", "α", "αv"}) {
+      EXPECT_EQ(listed(symbol), masonry) << symbol;
+    }
+    EXPECT_TRUE(listed("γ0") && listed("γL"));  // both materials'
+    // As the forms show a value, a choice by its meaning.
+    const BookValueRow& h4 = book.inputs[1].rows[7];
+    EXPECT_EQ(h4.symbol, "H4");
+    EXPECT_EQ(h4.name, "墙身高");
+    EXPECT_EQ(h4.value, "2616.66666666667");
+    EXPECT_EQ(h4.unit, "mm");
+    EXPECT_EQ(book.inputs[3].rows[0].value, "水土分算");
   }
-  EXPECT_EQ(titles, (std::vector<std::string>{"土层资料", "截面信息", "计算参数", "规范复核参数"}));
-  EXPECT_EQ(rows, DesignFields().size());
-  // As the forms show a value, a choice by its meaning.
-  const BookValueRow& h4 = book.inputs[1].rows[7];
-  EXPECT_EQ(h4.symbol, "H4 墙身高");
-  EXPECT_EQ(h4.value, "2616.66666666667");
-  EXPECT_EQ(h4.unit, "mm");
-  EXPECT_EQ(book.inputs[3].rows[0].value, "水土分算");
+}
+
+// A wall-body value of the other material, or of a check the section did
+// not need, does not apply: the book prints "—" for it, not the record's 0.
+TEST(CalculationBook, BodyValuesOfChecksNotMade) {
+  const auto baseTable = [](const CalculationBook& book) {
+    for (const BookValueTable& table : book.standardTables) {
+      if (table.title == "墙身截面强度 墙底截面") {
+        return table;
+      }
+    }
+    return BookValueTable{};
+  };
+  const auto value = [](const BookValueTable& table, const char* symbol) {
+    for (const BookValueRow& row : table.rows) {
+      if (row.symbol == symbol) {
+        return row.value;
+      }
+    }
+    return std::string("<none>");
+  };
+  const CalculationBook c = BuildCalculationBook(DesignCase{});  // C20
+  const WallBodyCheck& cc = c.standard.body->base.check;
+  ASSERT_EQ(cc.crack, BodyVerdict::kNotChecked);  // the resultant near the middle
+  const BookValueTable plain = baseTable(c);
+  for (const char* symbol : {"Ncr", "Vu", "A", "γa", "f'", "fv'", "φ0", "σ0", "μ"}) {
+    EXPECT_EQ(value(plain, symbol), "—") << symbol;
+  }
+  EXPECT_EQ(value(plain, "fcc"), ValueText(cc.fcc));
+  EXPECT_EQ(value(plain, "A'c"), ValueText(cc.Ac));
+  EXPECT_EQ(value(plain, "Nu"), ValueText(cc.compressionResistance));
+
+  DesignCase stone;
+  stone.standardCheck.wallMaterial = 1;
+  const CalculationBook m = BuildCalculationBook(stone);
+  const WallBodyCheck& mc = m.standard.body->base.check;
+  const BookValueTable masonry = baseTable(m);
+  for (const char* symbol : {"0.45y0'", "Ncr", "A'c", "fcc", "fct", "γ"}) {
+    EXPECT_EQ(value(masonry, symbol), "—") << symbol;
+  }
+  EXPECT_EQ(value(masonry, "Vu"), ValueText(mc.shearResistance));
+  EXPECT_EQ(value(masonry, "σ0"), ValueText(mc.sigma0));
+  EXPECT_EQ(value(masonry, "Nd"), ValueText(mc.Nd));  // both materials'
+}
+
+// The levels in the datum of the case's elevation H, given at the fill's
+// top against the back, and the water's.
+TEST(CalculationBook, ElevationsInTheCasesDatum) {
+  DesignCase designCase;
+  designCase.wallSection.elevation = 102.35;
+  designCase.fillSoil.groundwaterLevel = 101.8;
+  const CalculationBook book = BuildCalculationBook(designCase);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const BookValueRow& row : book.elevations.rows) {
+    rows.emplace_back(row.name, row.value);
+  }
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
+                      {"墙顶", "102.550"},
+                      {"墙后填土顶（墙背处，H）", "102.350"},
+                      {"墙前地面", "98.550"},
+                      {"墙趾底", "97.350"},
+                      {"墙踵底", "96.750"},
+                      {"地下水位", "101.800"},
+                  }));
 }
 
 // One table of values for each situation and part the check holds, in the

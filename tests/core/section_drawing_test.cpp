@@ -184,15 +184,65 @@ TEST(SectionDrawing, SlipCircleWidensTheDrawing) {
   auto drawing = BuildSectionDrawing(WallSection{});
   ASSERT_TRUE(drawing);
   // Centre above the crest, through the ground on both sides, 10 m deep.
-  AddDrawingCircle(*drawing, {{2000, -3000}, 12000, {9000, 200}, {-6000, 5000}, false, "F=1.5"});
+  AddDrawingCircle(*drawing, {.centre = {2000, -3000},
+                              .radius = 12000,
+                              .entry = {9000, 200},
+                              .exit = {-6000, 5000},
+                              .label = "F=1.5"});
   ASSERT_EQ(drawing->circles.size(), 1u);
   EXPECT_EQ(drawing->minX, -6000);
   EXPECT_EQ(drawing->maxX, 9000);
   EXPECT_EQ(drawing->minD, -3000);
   EXPECT_EQ(drawing->maxD, 9000);
-  AddDrawingCircle(*drawing, {{0, 0}, 0, {}, {}, false, ""});
-  AddDrawingCircle(*drawing, {{0, std::nan("")}, 10, {}, {}, false, ""});
+  AddDrawingCircle(*drawing, {.centre = {0, 0}, .radius = 0});
+  AddDrawingCircle(*drawing, {.centre = {0, std::nan("")}, .radius = 10});
   EXPECT_EQ(drawing->circles.size(), 1u);
+}
+
+// The levels in the datum of the elevation H at Q: the top H5 above it, the
+// front ground H4 below it, the heel Hs − H5 below it; m to the mm,
+// rounded, never "-0".
+TEST(SectionDrawing, LevelsInTheDatumOfTheElevation) {
+  WallSection wall;
+  wall.elevation = -0.0004;
+  const auto drawing = BuildSectionDrawing(wall);
+  ASSERT_TRUE(drawing);
+  ASSERT_EQ(drawing->levels.size(), 3u);
+  EXPECT_EQ(drawing->levels[0].label, "墙顶 0.200");
+  EXPECT_EQ(drawing->levels[1].label, "地面 -3.800");
+  EXPECT_EQ(drawing->levels[2].label, "墙踵底 -5.600");
+  EXPECT_EQ(drawing->levels[2].at.d, 5800);
+
+  EXPECT_EQ(ElevationText(0, 0.4), "0.000");
+  EXPECT_EQ(ElevationText(-0.0004, 0), "0.000");
+  EXPECT_EQ(ElevationText(12.3, 4416.666666666667), "7.883");
+  EXPECT_EQ(ElevationText(-1.5, 1000.5), "-2.501");  // rounded half away from zero
+  EXPECT_EQ(ElevationText(std::nan(""), 0), "—");
+  EXPECT_EQ(ElevationText(1e300, 0), "1e+300");
+}
+
+// The earth pressure is drawn only where it can be: a finite resultant
+// acting within the drawing.
+TEST(SectionDrawing, ThrustOnlyWhereItCanBeDrawn) {
+  const auto section = BuildSectionDrawing(WallSection{});
+  ASSERT_TRUE(section);
+  const DrawingThrust onBack{.at = {4200, 4600}, .Eax = 13, .Eaz = 3, .heelD = 5800, .toeD = 5200};
+  const struct {
+    const char* what;
+    DrawingThrust thrust;
+    bool drawn;
+  } rows[] = {
+      {"on the back", onBack, true},
+      {"no force", {.at = {4200, 4600}, .heelD = 5800, .toeD = 5200}, false},
+      {"outside the drawing", {.at = {9000, 4600}, .Eax = 13, .heelD = 5800, .toeD = 5200}, false},
+      {"not finite", {.at = {4200, std::nan("")}, .Eax = 13, .heelD = 5800}, false},
+  };
+  for (const auto& row : rows) {
+    SectionDrawing drawing = *section;
+    AddDrawingThrust(drawing, row.thrust);
+    EXPECT_EQ(drawing.thrust.has_value(), row.drawn) << row.what;
+    EXPECT_EQ(drawing.maxX, section->maxX) << row.what;
+  }
 }
 
 TEST(DrawingScale, SmallestStandardScaleThatFits) {

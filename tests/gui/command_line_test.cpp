@@ -208,6 +208,10 @@ class CommandLineTest : public QObject {
     row("pdf without a case", {"--pdf", "out.pdf"}, Action::Refuse);
     row("pdf without anything", {"--pdf"}, Action::Refuse);
     row("pdf twice", {"--pdf", "a.pdf", "--pdf", "b.pdf", "case.json"}, Action::Refuse);
+    row("pdf with its appendix", {"--appendix", "--pdf", "out.pdf", "case.json"}, Action::Pdf,
+        "case.json", "out.pdf");
+    row("appendix without pdf", {"--appendix", "case.json"}, Action::Refuse);
+    row("appendix with a value", {"--pdf", "o.pdf", "c.json", "--appendix=yes"}, Action::Refuse);
     row("help", {"--help"}, Action::Help);
     row("help, one dash", {"-help"}, Action::Help);
     row("h", {"-h"}, Action::Help);
@@ -235,17 +239,19 @@ class CommandLineTest : public QObject {
     }
     QCOMPARE(QByteArray::fromStdString(line.caseFile), caseFile);
     QCOMPARE(QByteArray::fromStdString(line.pdfFile), pdfFile);
+    QCOMPARE(line.appendix, arguments.contains("--appendix"));
   }
 
   // The book of the defaults, written by the program as a script runs it:
-  // no display, its pages numbered, every font embedded, and the report's
-  // lines readable as text, character for character.
+  // no display, its pages numbered, every font embedded; with --appendix the
+  // report's lines readable as text, character for character, and without
+  // it no appendix at all.
   void pdfOfTheDefaults() {
     QTemporaryDir dir;
     const std::string input = Local(dir, "defaults.json");
     const std::string pdf = Local(dir, "book.pdf");
     WriteAll(input, "{}");
-    const Run run = RunWallcheck({"--pdf", pdf, input});
+    const Run run = RunWallcheck({"--pdf", pdf, input, "--appendix"});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.err, QByteArray());  // nothing from Qt either
@@ -278,7 +284,19 @@ class CommandLineTest : public QObject {
     QVERIFY2(missing.isEmpty(), qPrintable("not in the PDF's text: " + missing));
     QVERIFY(text.contains("一、结论"));
     QVERIFY(text.contains("三、截面简图"));
-    QVERIFY(text.contains("比例1:200（尺寸单位mm）"));  // the slip circle reaches far
+    // The section alone, at a scale to read its dimensions by.
+    QVERIFY(text.contains(
+        "图1截面，静力工况主动土压力Ea及其分力与力臂（比例1:50，尺寸单位mm，标高单位m）"));
+    QVERIFY(text.contains("附录原程序算法（供对照）"));
+
+    // Without --appendix the book ends with its own chapters.
+    const std::string plain = Local(dir, "plain.pdf");
+    QCOMPARE(RunWallcheck({"--pdf", plain, input}).exitCode, 0);
+    const QString plainText = PdfTextLines(QFile::decodeName(plain.c_str())).join('|');
+    QVERIFY(plainText.contains("五、整体稳定"));
+    QVERIFY(!plainText.contains("附录原程序算法"));
+    QVERIFY(!plainText.contains("....计算结束"));
+    QVERIFY(!plainText.contains("Ks<1.300,抗滑移稳定性不满足."));  // the report's own verdict
   }
 
   // Every refusal is one printable line (whatever bytes the arguments or the

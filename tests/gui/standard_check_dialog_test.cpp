@@ -297,13 +297,19 @@ class StandardCheckDialogTest : public QObject {
       return dialog.findChild<QTableWidget*>(QString::fromLatin1(name));
     };
 
+    // A quantity of the other material, or of a check not made, is 不验算:
+    // "—", never the record's 0.
     QTableWidget* base = table("baseValues");
     QVERIFY(base != nullptr);
+    const WallBodyCheck& check = standard.body->base.check;
     for (int row = 0; row < base->rowCount(); ++row) {
       const auto& field = StandardBodyFields()[static_cast<std::size_t>(row)];
+      const bool checked = field.AppliesTo(check);
       QCOMPARE(base->item(row, 2)->text(),
-               Text(ValueText(standard.body->base.check.*field.member)));
+               checked ? Text(ValueText(check.*field.member)) : QStringLiteral("—"));
     }
+    QCOMPARE(base->item(RowOf(base, "Vu"), 2)->text(), QStringLiteral("—"));  // concrete
+    QCOMPARE(base->item(RowOf(base, "fcc"), 2)->text(), Text(ValueText(check.fcc)));
     QTableWidget* baseVerdicts = table("baseVerdicts");
     QVERIFY(baseVerdicts != nullptr);
     QCOMPARE(baseVerdicts->item(1, 0)->text(), QStringLiteral("受压承载力"));
@@ -512,7 +518,7 @@ class StandardCheckDialogTest : public QObject {
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QStringList copied = lines();
     QCOMPARE(copied.size(), table->rowCount() + 2);  // the header, the rows, the last \n
-    QCOMPARE(copied[0], QString("项目\t计算书\t规范复核\t单位"));
+    QCOMPARE(copied[0], QString("项目\t原程序算法\t规范复核\t单位"));
     QCOMPARE(copied[1], "α\t" + Number(CalculateValues(DesignCase{}).alpha) + "\t" +
                             Number(CheckStandard(DesignCase{}).alpha) + "\t度");
     QCOMPARE(copied.back(), QString());
@@ -547,7 +553,7 @@ class StandardCheckDialogTest : public QObject {
 
     dialog.findChild<QPushButton*>(QStringLiteral("copyTableButton"))->click();
     const QString all = QApplication::clipboard()->text();
-    QVERIFY(all.startsWith("与计算书对照\n项目\t计算书\t规范复核\t单位\n"));
+    QVERIFY(all.startsWith("与原程序算法对照\n项目\t原程序算法\t规范复核\t单位\n"));
     QVERIFY(all.contains("\n静力工况验算\n验算\t要求\t结论\n"));
     QVERIFY(all.contains("\n静力工况数值\n项目\t名称\t数值\t单位\n"));
   }

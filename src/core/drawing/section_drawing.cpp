@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "core/gb50007/standard_formulas.h"
 #include "core/model/number_field.h"
+#include "core/text/format_number.h"
 
 namespace wallcheck::core {
 namespace {
@@ -25,7 +29,25 @@ void Include(SectionDrawing& drawing, SectionPoint p) {
   drawing.maxD = std::max(drawing.maxD, p.d);
 }
 
+bool Finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
+
+std::string ElevationText(double elevation, double depthMm) {
+  const double mm = std::round(elevation * 1000 - depthMm) + 0.0;
+  if (!std::isfinite(mm)) {
+    return std::string(kNoValue);
+  }
+  if (!(std::abs(mm) < 1e15)) {
+    return FieldText(mm / 1000);
+  }
+  const long long whole = static_cast<long long>(std::abs(mm));
+  std::string fraction = std::to_string(whole % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return (mm < 0 ? "-" : "") + std::to_string(whole / 1000) + "." + fraction;
+}
 
 std::string WholeMmText(double mm) {
   const double whole = std::round(mm) + 0.0;  // + 0.0 makes -0 a 0
@@ -94,6 +116,10 @@ std::optional<SectionDrawing> BuildSectionDrawing(const WallSection& section) {
   drawing.heights.anchors = {xA, frontX(w.H5), drawing.ground.x, 0, 0, Bs};
   drawing.heights.labels = {Label("H5", w.H5), Label("H4", w.H4), Label("H3", w.H3),
                             Label("H2", w.H2), Label("H1", w.H1)};
+  // The levels below Q, whose elevation the case gives.
+  drawing.levels = {{corners.A, "墙顶 " + ElevationText(w.elevation, -w.H5), true},
+                    {drawing.ground, "地面 " + ElevationText(w.elevation, w.H4), true},
+                    {corners.C, "墙踵底 " + ElevationText(w.elevation, Hs - w.H5), false, true}};
 
   std::vector<SectionPoint> points(drawing.outline.begin(), drawing.outline.end());
   points.push_back(drawing.ground);
@@ -150,6 +176,19 @@ void AddDrawingCircle(SectionDrawing& drawing, DrawingCircle circle) {
   Include(drawing, circle.exit);
   Include(drawing, {circle.centre.x, circle.centre.d + circle.radius});
   drawing.circles.push_back(std::move(circle));
+}
+
+void AddDrawingThrust(SectionDrawing& drawing, DrawingThrust thrust) {
+  const SectionPoint p = thrust.at;
+  const double tolerance =
+      1e-6 * std::max(drawing.maxX - drawing.minX, drawing.maxD - drawing.minD);
+  const bool inside = p.x >= drawing.minX - tolerance && p.x <= drawing.maxX + tolerance &&
+                      p.d >= drawing.minD - tolerance && p.d <= drawing.maxD + tolerance;
+  if (!Finite({p.x, p.d, thrust.Eax, thrust.Eaz, thrust.heelD, thrust.toeD}) || !inside ||
+      !(std::hypot(thrust.Eax, thrust.Eaz) > 0)) {
+    return;
+  }
+  drawing.thrust = std::move(thrust);
 }
 
 double DrawingScale(double width, double height, double areaWidth, double areaHeight) {

@@ -53,12 +53,44 @@ struct DrawingWater {
 // circle): the arc under the ground from where it enters to where it leaves,
 // and its centre.
 struct DrawingCircle {
-  SectionPoint centre;
-  double radius = 0;    // mm
-  SectionPoint entry;   // where the circle meets the ground behind the wall
-  SectionPoint exit;    // where it leaves the ground in front
-  bool dashed = false;  // the earthquake's circle; the static one is solid
-  std::string label;    // "F=1.234"
+  SectionPoint centre{};
+  double radius = 0;     // mm
+  SectionPoint entry{};  // where the circle meets the ground behind the wall
+  SectionPoint exit{};   // where it leaves the ground in front
+  bool dashed = false;   // the earthquake's circle; the static one is solid
+  std::string label{};   // "F=1.234"
+  // Beside the points they name, the centre in the check's own coordinates
+  // (m, x from the toe's front, y up from the heel): "O1(3.157, 17.032)",
+  // "R1=17.077 m", "滑入点1", "滑出点1".
+  std::string centreLabel{};
+  std::string radiusLabel{};
+  std::string entryLabel{};
+  std::string exitLabel{};
+};
+
+// The active earth pressure on the back: the resultant Ea where it acts,
+// inclined as its components say, and the arms the overturning check takes
+// (z above the heel, xf from the toe's front, zf above the toe's bottom).
+struct DrawingThrust {
+  SectionPoint at{};       // mm, the point of action on the back face
+  double Eax = 0;          // kN/m, towards the toe
+  double Eaz = 0;          // kN/m, downwards
+  double heelD = 0;        // mm, depth of the heel, the foot of z
+  double toeD = 0;         // mm, depth of the toe's bottom, the foot of zf
+  std::string eaLabel{};   // "Ea=13.524 kN/m"
+  std::string eaxLabel{};  // "Eax=13.137 kN/m"
+  std::string eazLabel{};  // "Eaz=3.212 kN/m"
+  std::string zLabel{};    // "z=1025", whole mm as the chains
+  std::string xfLabel{};   // "xf=4223"
+  std::string zfLabel{};   // "zf=425"
+};
+
+// A level of the section marked with its elevation: "墙顶 0.200".
+struct DrawingLevel {
+  SectionPoint at;
+  std::string label;
+  bool toTheLeft = false;  // the label stands left of the mark, else right
+  bool under = false;      // the mark and its label hang under the level, else stand on it
 };
 
 // The dimensioned drawing of a section for a checking engineer, in mm. The
@@ -78,6 +110,13 @@ struct SectionDrawing {
   std::string elevationLabel;           // "H=0 m", the relative elevation at Q, to the mm
   std::optional<DrawingWater> water;    // the groundwater, when above the heel
   std::vector<DrawingCircle> circles;   // slip circles, none unless added
+  std::optional<DrawingThrust> thrust;  // the earth pressure, none unless added
+  // 墙顶 at A, 地面 at G and 墙底 at the heel C, in the datum of the
+  // elevation H (m to the mm: the elevation at Q plus the depths).
+  std::vector<DrawingLevel> levels;
+  // Where the slip circles' coordinates start (the toe's front at the
+  // heel's level), marked with its axes; none unless set.
+  std::optional<SectionPoint> origin;
 
   DimensionChain base;     // B1…B4 under the base; anchors on the base line
   DimensionChain width;    // b = Bs under them
@@ -108,6 +147,17 @@ std::optional<SectionDrawing> BuildSectionDrawing(const DesignCase& designCase);
 // circle's centre, ends and lowest point. Nothing is added when a value is
 // not finite or the radius not positive.
 void AddDrawingCircle(SectionDrawing& drawing, DrawingCircle circle);
+
+// Sets the earth pressure of the drawing. Nothing is set when a value is not
+// finite or the resultant is nil; the point of action is kept within the
+// drawing's bounding box, which it does not widen.
+void AddDrawingThrust(SectionDrawing& drawing, DrawingThrust thrust);
+
+// The elevation of a level `depthMm` below the fill's top at the back (Q),
+// whose elevation is `elevation` m, as the drawing and the book print it: m
+// to three decimals, rounded to the whole mm ("0.200", "-5.600"); "—" when
+// not finite.
+std::string ElevationText(double elevation, double depthMm);
 
 // A length as a drawing labels it: rounded to the whole mm, "2617", "0"
 // (never "-0"); one beyond 15 digits in the number field's text.

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <vector>
 
+#include "core/text/format_number.h"
 #include "core/version.h"
+#include "gui/book/book_typesetting.h"
 #include "gui/book/pdf_text_map.h"
 #include "gui/book/section_drawing_painter.h"
 #include "gui/dialog_metrics.h"
@@ -32,7 +35,8 @@ constexpr double kBottomMm = 14;
 constexpr double kTitleBlockMm = 18;
 constexpr double kTitleCellMm = 58;
 constexpr double kAfterTitleMm = 6;
-constexpr double kDrawingHeightMm = 165;  // the most a drawing may take of a page
+constexpr double kDrawingHeightMm = 165;     // the most the section's figure may take of a page
+constexpr double kSlipFigureHeightMm = 190;  // and the slip circles' figure
 constexpr double kCellPadMm = 1.5;
 constexpr double kRuleMm = 0.18;
 
@@ -130,7 +134,9 @@ void DrawOnReportColumns(QPainter& painter, QPointF origin, const QString& text,
 struct Block {
   double height = 0;  // device units
   bool keepWithNext = false;
+  bool heading = false;  // a title: never the last block of a page
   std::function<void(QPainter&, double top)> paint;
+  bool newPage = false;  // starts a page of its own
 };
 
 struct Placed {
@@ -149,6 +155,10 @@ struct Cell {
   bool shaded = false;  // a caption or a header
 };
 
+// The blocks a title keeps on its page after it: the first row of a table
+// and the next, or two lines of text.
+constexpr int kKeptAfterTitle = 2;
+
 class BookLayout {
  public:
   explicit BookLayout(const QPaintDevice& device)
@@ -160,19 +170,40 @@ class BookLayout {
         contentBottom_(device.height() - Mm(kBottomMm)) {}
 
   double Mm(double mm) const { return mm * perMm_; }
+  double WidthMm() const { return width_ / perMm_; }
+  double PageHeightMm() const { return (contentBottom_ - contentTop_) / perMm_; }
 
   void Space(double mm, bool keepWithNext = false) {
-    blocks_.push_back({Mm(mm), keepWithNext, [](QPainter&, double) {}});
+    Add({Mm(mm), keepWithNext, false, [](QPainter&, double) {}});
   }
 
   void Heading(const QString& text) { Title(text, Face::Heading, 3); }
+
+  // What follows starts on a new page.
+  void PageBreak() {
+    Add({0, false, false, [](QPainter&, double) {}, true});
+  }
   void SubHeading(const QString& text) { Title(text, Face::SubHeading, 1.5); }
 
-  // Lines of text, each wrapped to the page width; verdict lines coloured
-  // as in the report box.
-  void Lines(std::string_view text, Face face) {
+  // Lines of a text of the check, set as the book sets the check's texts;
+  // each verdict line in its colour when `coloured`. A line that opens a
+  // part ("3.受剪承载力(5.5.1):") stays on the page of the line after it.
+  void Working(std::string_view text, bool coloured) {
     for (const std::string_view line : core::TextLines(text)) {
-      Line(ToQString(line), face, VerdictColour(core::LineVerdict(line)));
+      const QColor colour = coloured ? VerdictColour(core::LineVerdict(line)) : QColor();
+      const QString set = TypesetText(ToQString(line));
+      Line(set, Face::Text, colour);
+      if (set.endsWith(QLatin1Char(':')) || set.endsWith(QChar(u'：'))) {
+        blocks_.back().keepWithNext = true;
+      }
+    }
+  }
+
+  // Lines of the report, on its columns, in black: the legacy program's
+  // text as it is.
+  void Report(std::string_view text) {
+    for (const std::string_view line : core::TextLines(text)) {
+      Line(ToQString(line), Face::Report);
     }
   }
 
@@ -186,23 +217,25 @@ class BookLayout {
     }
     // The report's lines keep 宋体's columns; other text is set as the face has it.
     const bool columns = face == Face::Report;
-    for (const QString& piece :
-         columns ? WrapColumns(text, metrics) : Wrap(text, metrics, width_, true)) {
-      blocks_.push_back({lineHeight, false, [=](QPainter& painter, double top) {
-                           painter.setFont(font);
-                           painter.setPen(colour);
-                           const QPointF origin(
-                               x, top + (lineHeight + metrics.ascent() - metrics.descent()) / 2);
-                           if (columns) {
-                             DrawOnReportColumns(painter, origin, piece, metrics);
-                           } else {
-                             painter.drawText(origin, piece);
-                           }
-                         }});
+    const double column = ColumnWidth(metrics);
+    const auto measure = [&](const QString& piece) {
+      return columns ? ReportColumns(piece) * column : metrics.horizontalAdvance(piece);
+    };
+    for (const QString& piece : BreakLines(text, measure, width_, QStringLiteral("  "))) {
+      Add({lineHeight, false, false, [=](QPainter& painter, double top) {
+             painter.setFont(font);
+             painter.setPen(colour);
+             const QPointF origin(x, top + (lineHeight + metrics.ascent() - metrics.descent()) / 2);
+             if (columns) {
+               DrawOnReportColumns(painter, origin, piece, metrics);
+             } else {
+               painter.drawText(origin, piece);
+             }
+           }});
     }
   }
 
-  // One row of a table: each cell's text wrapped to its width, the row as
+  // One row of a table: each cell's text broken to its width, the row as
   // high as its fullest cell and at least minHeightMm; ruled all round.
   void Row(const std::vector<Cell>& cells, Face face, double minHeightMm = 0,
            bool keepWithNext = false) {
@@ -210,10 +243,11 @@ class BookLayout {
     const QFontMetricsF metrics(font, &device_);
     const double lineHeight = LineHeight(font);
     const double pad = Mm(kCellPadMm);
+    const auto measure = [&](const QString& piece) { return metrics.horizontalAdvance(piece); };
     std::vector<QStringList> lines;
     qsizetype most = 1;
     for (const Cell& cell : cells) {
-      lines.push_back(Wrap(cell.text, metrics, (cell.to - cell.from) * width_ - 2 * pad, false));
+      lines.push_back(BreakLines(cell.text, measure, (cell.to - cell.from) * width_ - 2 * pad));
       most = std::max(most, lines.back().size());
     }
     const double height =
@@ -221,8 +255,7 @@ class BookLayout {
     const double x0 = left_;
     const double width = width_;
     const double rule = Mm(kRuleMm);
-    blocks_.push_back(
-        {height, keepWithNext, [=](QPainter& painter, double top) {
+    Add({height, keepWithNext, false, [=](QPainter& painter, double top) {
            painter.setFont(font);
            for (std::size_t i = 0; i < cells.size(); ++i) {
              const Cell& cell = cells[i];
@@ -249,57 +282,108 @@ class BookLayout {
          }});
   }
 
-  void Drawing(const std::optional<core::SectionDrawing>& drawing) {
-    if (!drawing) {
-      Line(QStringLiteral("截面尺寸无法按比例绘图（宽度或高度不为正数，或数值无效）。"),
-           Face::Text);
-      return;
+  // The columns' edges (fractions of the content width, from 0) for rows of
+  // texts in `face` on `span` of the width: each column as wide as its widest
+  // piece that cannot break; then, the narrowest first, as wide as its widest
+  // word (a Chinese term, a relation with its value) while the room lasts;
+  // the room left shared by how much more each would take to set its every
+  // text on one line.
+  std::vector<double> ColumnEdges(const std::vector<std::vector<QString>>& rows, Face face,
+                                  double span = 1) const {
+    const QFontMetricsF metrics(BookFont(face), &device_);
+    const double pad = 2 * Mm(kCellPadMm) + Mm(0.5);
+    std::vector<double> least;
+    std::vector<double> words;
+    std::vector<double> most;
+    for (const std::vector<QString>& row : rows) {
+      least.resize(std::max(least.size(), row.size()), pad);
+      words.resize(least.size(), pad);
+      most.resize(least.size(), pad);
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        most[i] = std::max(most[i], metrics.horizontalAdvance(row[i]) + pad);
+        for (const QString& piece : UnbreakablePieces(row[i])) {
+          least[i] = std::max(least[i], metrics.horizontalAdvance(piece) + pad);
+        }
+        for (const QString& piece : UnbreakablePieces(row[i], true)) {
+          words[i] = std::max(words[i], metrics.horizontalAdvance(piece) + pad);
+        }
+      }
     }
-    const DrawingPlacement placement =
-        PlaceSectionDrawing(*drawing, QSizeF(width_ / perMm_, kDrawingHeightMm));
-    const double perMm = perMm_;
-    const double x = left_ + (width_ - Mm(placement.paperMm.width())) / 2;
-    const QFont font = BookFont(Face::Small);
-    const QFontMetricsF metrics(font, &device_);
-    const QString caption =
-        QStringLiteral("比例 1:%1（尺寸单位 mm）").arg(ScaleText(placement.scale));
-    const double drawingHeight = Mm(placement.paperMm.height());
-    const double centre = left_ + width_ / 2;
-    blocks_.push_back({drawingHeight + metrics.height(), false,
-                       [=, section = *drawing](QPainter& painter, double top) {
-                         PaintSectionDrawing(painter, section, placement, QPointF(x, top), perMm);
-                         painter.setFont(font);
-                         painter.setPen(Qt::black);
-                         painter.drawText(QPointF(centre - metrics.horizontalAdvance(caption) / 2,
-                                                  top + drawingHeight + metrics.ascent()),
-                                          caption);
-                       }});
+    const auto sum = [](const std::vector<double>& v) {
+      return std::accumulate(v.begin(), v.end(), 0.0);
+    };
+    const double room = span * width_;
+    std::vector<double> widths = least;
+    if (sum(least) >= room) {
+      for (double& w : widths) {
+        w *= room / sum(least);  // too narrow whatever: pieces break where they must
+      }
+    } else {
+      std::vector<std::size_t> order(widths.size());
+      std::iota(order.begin(), order.end(), 0);
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::size_t a, std::size_t b) { return words[a] < words[b]; });
+      double left = room - sum(least);
+      for (const std::size_t i : order) {
+        const double more = std::min(std::max(words[i] - widths[i], 0.0), left);
+        widths[i] += more;
+        left -= more;
+      }
+      double wanted = 0;
+      for (std::size_t i = 0; i < widths.size(); ++i) {
+        wanted += std::max(most[i] - widths[i], 0.0);
+      }
+      for (std::size_t i = 0; i < widths.size(); ++i) {
+        widths[i] += wanted > 0 ? std::max(most[i] - widths[i], 0.0) * left / wanted
+                                : left * widths[i] / (room - left);
+      }
+    }
+    std::vector<double> edges{0};
+    for (const double w : widths) {
+      edges.push_back(edges.back() + w / width_);
+    }
+    return edges;
   }
 
-  // Values `groups` to a row: symbol (or caption), value, unit.
-  void ValueTable(const std::vector<core::BookValueRow>& rows, int groups) {
-    // Of a group: the symbol's part, the value's, the unit's.
-    const double share[] = {groups == 2 ? 0.52 : 0.34, 0.30};
-    for (std::size_t first = 0; first < rows.size(); first += static_cast<std::size_t>(groups)) {
-      std::vector<Cell> cells;
-      for (int g = 0; g < groups; ++g) {
-        const double from = static_cast<double>(g) / groups;
-        const double span = 1.0 / groups;
-        const std::size_t index = first + static_cast<std::size_t>(g);
-        const bool filled = index < rows.size();
-        const double valueFrom = from + span * share[0];
-        const double unitFrom = valueFrom + span * share[1];
-        cells.push_back({from, valueFrom, filled ? ToQString(rows[index].symbol) : QString(),
-                         Qt::AlignLeft, Qt::black, true});
-        cells.push_back({valueFrom, unitFrom, filled ? ToQString(rows[index].value) : QString(),
-                         Qt::AlignRight});
-        cells.push_back({unitFrom, from + span, filled ? ToQString(rows[index].unit) : QString()});
+  // A figure on its own: the drawing at its scale, centred, its caption
+  // under it with the scale.
+  void Figure(const core::SectionDrawing& drawing, const QString& caption, double heightMm) {
+    const DrawingPlacement placement =
+        PlaceSectionDrawing(drawing, QSizeF(width_ / perMm_, heightMm));
+    const double perMm = perMm_;
+    const double x = left_ + (width_ - Mm(placement.paperMm.width())) / 2;
+    const QFont font = BookFont(Face::Text);
+    const QFontMetricsF metrics(font, &device_);
+    const QString text = caption.arg(ScaleText(placement.scale));
+    const double drawingHeight = Mm(placement.paperMm.height());
+    const double centre = left_ + width_ / 2;
+    Add({drawingHeight + metrics.height() + Mm(1), false, false,
+         [=, section = drawing](QPainter& painter, double top) {
+           PaintSectionDrawing(painter, section, placement, QPointF(x, top), perMm);
+           painter.setFont(font);
+           painter.setPen(Qt::black);
+           painter.drawText(QPointF(centre - metrics.horizontalAdvance(text) / 2,
+                                    top + drawingHeight + metrics.ascent()),
+                            text);
+         }});
+  }
+
+  // Tables of values under their titles, two values to a row, each value
+  // as symbol, name, value, unit under a header; the columns the same in
+  // every table of the set.
+  void ValueTables(const std::vector<core::BookValueTable>& tables) {
+    const QStringList header{QStringLiteral("符号"), QStringLiteral("名称"), QStringLiteral("数值"),
+                             QStringLiteral("单位")};
+    std::vector<std::vector<QString>> texts{{header.begin(), header.end()}};
+    for (const core::BookValueTable& table : tables) {
+      for (const core::BookValueRow& row : table.rows) {
+        texts.push_back(RowTexts(row));
       }
-      // Neither its first two rows nor its last two stand alone on a page.
-      const std::size_t row = first / static_cast<std::size_t>(groups);
-      const std::size_t count =
-          (rows.size() + static_cast<std::size_t>(groups) - 1) / static_cast<std::size_t>(groups);
-      Row(cells, Face::Text, 5.5, row + 1 < count && (row < 2 || row + 3 >= count));
+    }
+    const std::vector<double> edges = ColumnEdges(texts, Face::Text, 0.5);
+    for (const core::BookValueTable& table : tables) {
+      SubHeading(TypesetText(ToQString(table.title)));
+      ValueTable(table.rows, header, edges);
     }
   }
 
@@ -316,9 +400,13 @@ class BookLayout {
         need += blocks_[++next].height;
       }
       if (need > contentBottom_ - contentTop_) {
+        // A chain longer than a page: its titles still go with what follows them.
         need = blocks_[i].height;
+        for (std::size_t next = i; blocks_[next].heading && next + 1 < blocks_.size();) {
+          need += blocks_[++next].height;
+        }
       }
-      if (y + need > contentBottom_ && y > contentTop_) {
+      if ((blocks_[i].newPage || y + need > contentBottom_) && y > contentTop_) {
         pages.emplace_back();
         y = contentTop_;
       }
@@ -378,64 +466,66 @@ class BookLayout {
     return font.pointSizeF() * 1.4 / 72 * device_.logicalDpiY();
   }
 
+  // Every block goes through here: those a title keeps with it are chained
+  // to it.
+  void Add(Block block) {
+    if (keepAfterTitle_ > 0) {
+      --keepAfterTitle_;
+      block.keepWithNext = block.keepWithNext || keepAfterTitle_ > 0;
+    }
+    blocks_.push_back(std::move(block));
+  }
+
   // A title stays on the page of what follows it, the space before it too.
   void Title(const QString& text, Face face, double spaceMm) {
     Space(spaceMm, true);
     const QFont font = BookFont(face);
     const QFontMetricsF metrics(font, &device_);
     const double x = left_;
-    const double width = width_;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
-    blocks_.push_back({metrics.height() + Mm(1.5), true, [=](QPainter& painter, double top) {
-                         painter.setFont(font);
-                         painter.setPen(Qt::black);
-                         painter.drawText(QPointF(x, top + metrics.ascent()), shown);
-                       }});
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, width_);
+    keepAfterTitle_ = 0;
+    Add({metrics.height() + Mm(1.5), true, true, [=](QPainter& painter, double top) {
+           painter.setFont(font);
+           painter.setPen(Qt::black);
+           painter.drawText(QPointF(x, top + metrics.ascent()), shown);
+         }});
+    keepAfterTitle_ = kKeptAfterTitle;
   }
 
-  // The line in pieces of at most the page's width in columns, the pieces
-  // after the first indented by two blanks.
-  QStringList WrapColumns(const QString& text, const QFontMetricsF& metrics) const {
-    const int width = std::max(static_cast<int>(width_ / ColumnWidth(metrics)), 8);
-    QStringList pieces;
-    QString rest = text;
-    while (ReportColumns(rest) > width) {
-      qsizetype cut = 0;
-      int used = 0;
-      while (cut < rest.size() && used + ReportColumns(rest[cut]) <= width) {
-        used += ReportColumns(rest[cut]);
-        ++cut;
-      }
-      if (cut < rest.size() && rest.at(cut).isLowSurrogate()) {
-        --cut;  // never between the halves of one character
-      }
-      pieces << rest.left(cut);
-      rest = QStringLiteral("  ") + rest.mid(cut);
-    }
-    pieces << rest;
-    return pieces;
+  static std::vector<QString> RowTexts(const core::BookValueRow& row) {
+    return {TypesetText(ToQString(row.symbol)), TypesetText(ToQString(row.name)),
+            TypesetText(ToQString(row.value)), TypesetText(ToQString(row.unit))};
   }
 
-  // The text in pieces that fit `width`, the pieces after the first
-  // indented by two blanks when `indent`.
-  static QStringList Wrap(const QString& text, const QFontMetricsF& metrics, double width,
-                          bool indent) {
-    QStringList pieces;
-    QString rest = text;
-    while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
-      qsizetype cut = 1;
-      while (cut < rest.size() && metrics.horizontalAdvance(rest.left(cut + 1)) <= width) {
-        ++cut;
+  // Values two to a row under a header, on the columns `edges` of one half.
+  void ValueTable(const std::vector<core::BookValueRow>& rows, const QStringList& header,
+                  const std::vector<double>& edges) {
+    constexpr std::size_t kGroups = 2;
+    const auto cells = [&](const std::vector<std::vector<QString>>& groups, bool shaded) {
+      std::vector<Cell> row;
+      for (std::size_t g = 0; g < kGroups; ++g) {
+        const double from = static_cast<double>(g) / kGroups;
+        for (std::size_t c = 0; c + 1 < edges.size(); ++c) {
+          Cell cell{from + edges[c], from + edges[c + 1],
+                    g < groups.size() ? groups[g][c] : QString()};
+          cell.shaded = shaded || c == 0;
+          cell.align = shaded ? Qt::AlignHCenter : c == 2 ? Qt::AlignRight : Qt::AlignLeft;
+          row.push_back(cell);
+        }
       }
-      // Never between the two halves of a character outside the BMP.
-      if (cut < rest.size() && rest.at(cut).isLowSurrogate() && cut > 1) {
-        --cut;
+      return row;
+    };
+    const std::vector<QString> head(header.begin(), header.end());
+    Row(cells({head, head}, true), Face::Bold, 5.5, true);
+    const std::size_t count = (rows.size() + kGroups - 1) / kGroups;
+    for (std::size_t row = 0; row < count; ++row) {
+      std::vector<std::vector<QString>> groups;
+      for (std::size_t g = 0; g < kGroups && row * kGroups + g < rows.size(); ++g) {
+        groups.push_back(RowTexts(rows[row * kGroups + g]));
       }
-      pieces << rest.left(cut);
-      rest = (indent ? QStringLiteral("  ") : QString()) + rest.mid(cut);
+      // Neither its first two rows nor its last two stand alone on a page.
+      Row(cells(groups, false), Face::Text, 5.5, row + 1 < count && (row < 1 || row + 3 >= count));
     }
-    pieces << rest;
-    return pieces;
   }
 
   const QPaintDevice& device_;
@@ -445,148 +535,185 @@ class BookLayout {
   double contentTop_;
   double contentBottom_;
   std::vector<Block> blocks_;
+  int keepAfterTitle_ = 0;
 };
 
 QString Filled(const std::string& text) { return PrintableName(ToQString(text)); }
 
 // The cover: the project, its number, the date, and who computed, checked
-// and approved, each with room to sign.
+// and approved, each with room to sign and to date the signature.
 void AddCover(BookLayout& layout, const core::ProjectInfo& project, const BookTitle& title) {
   constexpr double kLabel = 0.14;
   constexpr double kRowMm = 10;
-  const auto label = [](double from, double to, const char* text) {
-    return Cell{from, to, QString::fromUtf8(text), Qt::AlignHCenter, Qt::black, true};
+  const auto label = [](double from, double to, const QString& text) {
+    return Cell{from, to, text, Qt::AlignHCenter, Qt::black, true};
   };
-  layout.Row({label(0, kLabel, "工程名称"), {kLabel, 1, Filled(project.name)}}, Face::Text, kRowMm);
-  layout.Row({label(0, kLabel, "工程编号"),
+  layout.Row({label(0, kLabel, QStringLiteral("工程名称")), {kLabel, 1, Filled(project.name)}},
+             Face::Text, kRowMm);
+  layout.Row({label(0, kLabel, QStringLiteral("工程编号")),
               {kLabel, 0.5 + kLabel / 2, Filled(project.number)},
-              label(0.5 + kLabel / 2, 0.5 + 3 * kLabel / 2, "日期"),
+              label(0.5 + kLabel / 2, 0.5 + 3 * kLabel / 2, QStringLiteral("日期")),
               {0.5 + 3 * kLabel / 2, 1, title.date.toString(Qt::ISODate)}},
              Face::Text, kRowMm);
-  const double value = (1 - 3 * kLabel) / 3;
-  std::vector<Cell> people;
-  const struct {
-    const char* label;
-    const std::string& name;
-  } signers[] = {{"计算", project.designer}, {"校对", project.checker}, {"审核", project.approver}};
-  double x = 0;
-  for (const auto& signer : signers) {
-    people.push_back(label(x, x + kLabel, signer.label));
-    people.push_back({x + kLabel, x + kLabel + value, Filled(signer.name)});
-    x += kLabel + value;
+  // 职责, 姓名, 签名, 日期.
+  constexpr double kEdges[] = {0, kLabel, 0.40, 0.72, 1};
+  layout.Row({label(kEdges[0], kEdges[1], QStringLiteral("职责")),
+              label(kEdges[1], kEdges[2], QStringLiteral("姓名")),
+              label(kEdges[2], kEdges[3], QStringLiteral("签名")),
+              label(kEdges[3], kEdges[4], QStringLiteral("日期"))},
+             Face::Bold, 6, true);
+  for (const core::ProjectField& field : core::ProjectFields()) {
+    if (field.member == &core::ProjectInfo::name || field.member == &core::ProjectInfo::number) {
+      continue;
+    }
+    layout.Row({label(kEdges[0], kEdges[1], ToQString(field.label)),
+                {kEdges[1], kEdges[2], Filled(project.*field.member)},
+                {kEdges[2], kEdges[3], QString()},
+                {kEdges[3], kEdges[4], QStringLiteral("年　　月　　日"), Qt::AlignRight}},
+               Face::Text, kRowMm + 2, field.member != &core::ProjectInfo::approver);
   }
-  people.back().to = 1;
-  layout.Row(people, Face::Text, kRowMm + 4);
 }
 
-void AddConclusion(BookLayout& layout, const core::Conclusion& conclusion) {
+void AddConclusion(BookLayout& layout, const core::Conclusion& conclusion,
+                   const BookContents& contents) {
   layout.Heading(QStringLiteral("一、结论"));
+  const QString pass = QStringLiteral("满足");
+  const QString fail = QStringLiteral("不满足");
   // Situation, check, value, requirement, verdict, clause.
-  constexpr double kEdges[] = {0, 0.10, 0.26, 0.43, 0.66, 0.74, 1};
-  const auto row = [&](std::initializer_list<QString> texts, bool header, QColor verdict) {
+  std::vector<std::vector<QString>> texts{{QStringLiteral("工况"), QStringLiteral("验算项目"),
+                                           QStringLiteral("计算值"), QStringLiteral("要求"),
+                                           QStringLiteral("结论"), QStringLiteral("依据")}};
+  for (const core::ConclusionRow& r : conclusion.rows) {
+    texts.push_back({ToQString(core::SituationName(r.situation)), TypesetText(ToQString(r.check)),
+                     TypesetText(ToQString(r.value)), TypesetText(ToQString(r.requirement)),
+                     r.verdict == core::Verdict::Pass ? pass : fail,
+                     TypesetText(ToQString(r.clause))});
+  }
+  const std::vector<double> edges = layout.ColumnEdges(texts, Face::Text);
+  for (std::size_t row = 0; row < texts.size(); ++row) {
+    const bool header = row == 0;
     std::vector<Cell> cells;
-    std::size_t i = 0;
-    for (const QString& text : texts) {
-      Cell cell{kEdges[i], kEdges[i + 1], text};
+    for (std::size_t i = 0; i < texts[row].size(); ++i) {
+      Cell cell{edges[i], edges[i + 1], texts[row][i]};
       cell.shaded = header;
       if (header || i == 0 || i == 4) {
         cell.align = Qt::AlignHCenter;
       }
       if (i == 4 && !header) {
-        cell.colour = verdict;
+        cell.colour = VerdictColour(texts[row][i] == pass);
       }
       cells.push_back(cell);
-      ++i;
     }
-    return cells;
-  };
-  layout.Row(row({QStringLiteral("工况"), QStringLiteral("验算项目"), QStringLiteral("计算值"),
-                  QStringLiteral("要求"), QStringLiteral("结论"), QStringLiteral("依据")},
-                 true, Qt::black),
-             Face::Bold, 6, true);
-  for (const core::ConclusionRow& r : conclusion.rows) {
-    const bool pass = r.verdict == core::Verdict::Pass;
-    layout.Row(row({ToQString(core::SituationName(r.situation)), ToQString(r.check),
-                    ToQString(r.value), ToQString(r.requirement),
-                    pass ? QStringLiteral("满足") : QStringLiteral("不满足"), ToQString(r.clause)},
-                   false, VerdictColour(pass)),
-               Face::Text, 6);
+    layout.Row(cells, header ? Face::Bold : Face::Text, 6, header);
   }
   layout.Space(2);
-  layout.Line(ToQString(conclusion.overall), Face::Bold, VerdictColour(conclusion.pass));
-  layout.Line(
-      QStringLiteral(
-          "结论按 GB 50007-2011 "
-          "规范复核（第四章）与整体稳定验算（第五章）作出；附录中原程序算法的报告仅供对照。"),
-      Face::Small);
+  layout.Line(TypesetText(ToQString(conclusion.overall)), Face::Bold,
+              VerdictColour(conclusion.pass));
+  QString basis =
+      QStringLiteral("结论按 GB 50007-2011 规范复核（第四章）与整体稳定验算（第五章）作出");
+  basis += contents.appendix ? QStringLiteral("；附录所列原程序算法的结果仅供对照。")
+                             : QStringLiteral("。");
+  layout.Line(basis, Face::Small);
 }
 
 void AddInputs(BookLayout& layout, const std::vector<core::BookValueTable>& inputs) {
   layout.Heading(QStringLiteral("二、输入数据"));
-  for (const core::BookValueTable& table : inputs) {
-    layout.SubHeading(ToQString(table.title));
-    layout.ValueTable(table.rows, 2);
+  layout.ValueTables(inputs);
+}
+
+void AddSection(BookLayout& layout, const core::CalculationBook& book) {
+  layout.Heading(QStringLiteral("三、截面简图"));
+  if (!book.drawing) {
+    layout.Line(QStringLiteral("截面尺寸无法按比例绘图（宽度或高度不为正数，或数值无效）。"),
+                Face::Text);
+    return;
   }
+  const QString forces =
+      book.drawing->thrust ? QStringLiteral("，静力工况主动土压力 Ea 及其分力与力臂") : QString();
+  layout.Figure(*book.drawing,
+                QStringLiteral("图1 截面%1（比例 1:%2，尺寸单位 mm，标高单位 m）")
+                    .arg(forces, QStringLiteral("%1")),
+                kDrawingHeightMm);
+  layout.ValueTables({book.elevations});
+  layout.Line(QStringLiteral("标高与输入的相对标高 H（墙背处填土顶）同一基准。"), Face::Small);
+}
+
+// The notes of a check, one line each.
+void AddNotes(BookLayout& layout, const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) {
+    layout.Line(QStringLiteral("· ") + TypesetText(ToQString(note)), Face::Text);
+  }
+}
+
+bool ShowsNoValue(const std::vector<core::BookValueTable>& tables) {
+  return std::any_of(tables.begin(), tables.end(), [](const core::BookValueTable& table) {
+    return std::any_of(table.rows.begin(), table.rows.end(),
+                       [](const core::BookValueRow& row) { return row.value == core::kNoValue; });
+  });
 }
 
 void AddStandardCheck(BookLayout& layout, const core::CalculationBook& book) {
   layout.Heading(QStringLiteral("四、规范复核（GB 50007-2011）"));
   if (book.standard.applicable) {
-    for (const core::BookValueTable& table : book.standardTables) {
-      layout.SubHeading(ToQString(table.title));
-      layout.ValueTable(table.rows, 3);
+    layout.ValueTables(book.standardTables);
+    if (ShowsNoValue(book.standardTables)) {
+      layout.Line(QStringLiteral("表中“—”为不验算的量（另一种墙身材料的量或未作的验算），"
+                                 "或无值的量。"),
+                  Face::Small);
     }
     layout.Space(2);
-    for (const std::string& note : book.standard.notes) {
-      layout.Line(QStringLiteral("· ") + ToQString(note), Face::Text);
-    }
+    AddNotes(layout, book.standard.notes);
   } else {
     layout.Line(QStringLiteral("本算例未作规范复核：") + ToQString(book.standard.reason),
                 Face::Text);
   }
   layout.SubHeading(QStringLiteral("计算过程"));
-  layout.Lines(book.standardText, Face::Report);
+  layout.Working(book.standardText, true);
 }
 
 void AddOverallStability(BookLayout& layout, const core::CalculationBook& book) {
   layout.Heading(QStringLiteral("五、") + ToQString(core::kOverallStabilityTitle));
   if (book.overall.applicable) {
-    for (const core::BookValueTable& table : book.overallTables) {
-      layout.SubHeading(ToQString(table.title));
-      layout.ValueTable(table.rows, 3);
+    if (book.slipDrawing) {
+      layout.Figure(*book.slipDrawing,
+                    QStringLiteral("图2 最危险滑弧（比例 1:%1；坐标单位 m，"
+                                   "原点在墙趾前缘、墙踵底标高处；虚线为地震工况）"),
+                    kSlipFigureHeightMm);
     }
+    layout.ValueTables(book.overallTables);
     layout.Space(2);
-    for (const std::string& note : book.overall.notes) {
-      layout.Line(QStringLiteral("· ") + ToQString(note), Face::Text);
-    }
+    AddNotes(layout, book.overall.notes);
   } else {
     layout.Line(QStringLiteral("本算例未作整体稳定验算：") + ToQString(book.overall.reason),
                 Face::Text);
   }
   layout.SubHeading(QStringLiteral("计算过程"));
-  layout.Lines(book.overallText, Face::Report);
+  layout.Working(book.overallText, true);
 }
 
+// The legacy report as it is, its verdicts in black: they do not govern.
 void AddAppendix(BookLayout& layout, const core::CalculationBook& book) {
+  layout.PageBreak();
   layout.Heading(ToQString(core::kAppendixTitle));
   layout.Line(ToQString(core::kAppendixNote), Face::Text);
   layout.Space(2);
-  layout.Lines(book.reportText, Face::Report);
+  layout.Report(book.reportText);
 }
 
 }  // namespace
 
 int PaintCalculationBook(const core::CalculationBook& book, const BookTitle& title,
-                         QPagedPaintDevice& device) {
+                         QPagedPaintDevice& device, const BookContents& contents) {
   BookLayout layout(device);
   AddCover(layout, book.project, title);
-  AddConclusion(layout, book.conclusion);
+  AddConclusion(layout, book.conclusion, contents);
   AddInputs(layout, book.inputs);
-  layout.Heading(QStringLiteral("三、截面简图"));
-  layout.Drawing(book.drawing);
+  AddSection(layout, book);
   AddStandardCheck(layout, book);
   AddOverallStability(layout, book);
-  AddAppendix(layout, book);
+  if (contents.appendix) {
+    AddAppendix(layout, book);
+  }
 
   const std::vector<std::vector<Placed>> pages = layout.Paginate();
   QPainter painter;
@@ -628,7 +755,8 @@ QString UnusableBookFace() {
   return {};
 }
 
-QByteArray CalculationBookPdf(const core::CalculationBook& book, const BookTitle& title) {
+QByteArray CalculationBookPdf(const core::CalculationBook& book, const BookTitle& title,
+                              const BookContents& contents) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -636,7 +764,7 @@ QByteArray CalculationBookPdf(const core::CalculationBook& book, const BookTitle
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(QStringLiteral("挡土墙计算书 ") + title.fileName);
     writer.setCreator(QStringLiteral("wallcheck %1").arg(QString::fromLatin1(core::kFullVersion)));
-    if (PaintCalculationBook(book, title, writer) == 0) {
+    if (PaintCalculationBook(book, title, writer, contents) == 0) {
       return {};
     }
   }

@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "gui/dialog_metrics.h"
 
@@ -39,17 +41,21 @@ class PaperMap {
            double devicePerMm)
       : unit_(devicePerMm / placement.scale),
         mm_(devicePerMm),
-        origin_(topLeft.x() + kDrawingMarginsMm.left() * devicePerMm - drawing.minX * unit_,
-                topLeft.y() + kDrawingMarginsMm.top() * devicePerMm - drawing.minD * unit_) {}
+        origin_(topLeft.x() + placement.marginsMm.left() * devicePerMm - drawing.minX * unit_,
+                topLeft.y() + placement.marginsMm.top() * devicePerMm - drawing.minD * unit_),
+        margins_(placement.marginsMm) {}
 
   QPointF operator()(double x, double d) const { return origin_ + QPointF(x * unit_, d * unit_); }
   QPointF operator()(core::SectionPoint p) const { return (*this)(p.x, p.d); }
   double Mm(double mm) const { return mm * mm_; }
+  // The paper's margins around the section, mm.
+  const QMarginsF& Margins() const { return margins_; }
 
  private:
   double unit_;
   double mm_;
   QPointF origin_;
+  QMarginsF margins_;
 };
 
 QPen Pen(const PaperMap& map, double widthMm, Qt::PenStyle style = Qt::SolidLine) {
@@ -166,9 +172,9 @@ void Ground(QPainter& painter, const PaperMap& map, const core::SectionDrawing& 
   const QPointF q = map(drawing.fill);
   const double radians = drawing.beta * kPi / 180;
   const QPointF direction(std::cos(radians), -std::sin(radians));
-  const double right = map(drawing.maxX, 0).x() + map.Mm(kDrawingMarginsMm.right() - 6);
-  const double top = map(0, drawing.minD).y() - map.Mm(kDrawingMarginsMm.top() - 4);
-  double length = map.Mm(kDrawingMarginsMm.right());
+  const double right = map(drawing.maxX, 0).x() + map.Mm(map.Margins().right() - 6);
+  const double top = map(0, drawing.minD).y() - map.Mm(map.Margins().top() - 4);
+  double length = map.Mm(map.Margins().right());
   if (direction.x() > 1e-6) {
     length = std::min(length * 4, (right - q.x()) / direction.x());
   }
@@ -215,7 +221,7 @@ void Water(QPainter& painter, const PaperMap& map, const core::SectionDrawing& d
   }
   const core::DrawingWater& water = *drawing.water;
   const QPointF from = map(water.fromX, water.d);
-  const double right = map(drawing.maxX, 0).x() + map.Mm(kDrawingMarginsMm.right() - 6);
+  const double right = map(drawing.maxX, 0).x() + map.Mm(map.Margins().right() - 6);
   const QPointF to(std::max(right, from.x() + map.Mm(10)), from.y());
   QPen pen = Pen(map, kThinMm, Qt::DashDotLine);
   pen.setColor(kWaterColour);
@@ -240,15 +246,179 @@ void Water(QPainter& painter, const PaperMap& map, const core::SectionDrawing& d
       label);
 }
 
+// An arrow from `from` to `to` with a filled head at `to`.
+void Arrow(QPainter& painter, const PaperMap& map, QPointF from, QPointF to) {
+  const QPointF along = to - from;
+  const double length = std::hypot(along.x(), along.y());
+  if (!(length > 0)) {
+    return;
+  }
+  painter.drawLine(from, to);
+  const QPointF unit = along / length;
+  const QPointF across(-unit.y(), unit.x());
+  const double head = std::min(map.Mm(2), length / 2);
+  const QPointF base = to - unit * head;
+  painter.save();
+  painter.setBrush(painter.pen().color());
+  painter.setPen(Qt::NoPen);
+  painter.drawPolygon(QPolygonF{to, base + across * head * 0.3, base - across * head * 0.3});
+  painter.restore();
+}
+
+// Labels of one figure that must not cover each other: each goes to the
+// first of its candidate places that is free.
+class LabelPlacer {
+ public:
+  LabelPlacer(QPainter& painter, const PaperMap& map)
+      : painter_(painter), metrics_(LabelFont(), painter.device()), gap_(map.Mm(0.8)) {}
+
+  // The label beside `at`: above right, above left, below right, below left
+  // (the order `preferred` starts from), or the first if none is free.
+  void Place(QPointF at, const QString& text, int preferred = 0) {
+    const double width = metrics_.horizontalAdvance(text);
+    const double height = metrics_.height();
+    QRectF chosen;
+    for (int k = 0; k < 4; ++k) {
+      const int corner = (preferred + k) % 4;
+      const double x = corner % 2 == 0 ? at.x() + gap_ : at.x() - gap_ - width;
+      const double y = corner < 2 ? at.y() - gap_ - height : at.y() + gap_;
+      const QRectF box(x, y, width, height);
+      if (k == 0) {
+        chosen = box;
+      }
+      if (std::none_of(taken_.begin(), taken_.end(),
+                       [&](const QRectF& other) { return other.intersects(box); })) {
+        chosen = box;
+        break;
+      }
+    }
+    taken_.push_back(chosen);
+    painter_.setFont(LabelFont());
+    painter_.drawText(QPointF(chosen.left(), chosen.top() + metrics_.ascent()), text);
+  }
+
+ private:
+  QPainter& painter_;
+  QFontMetricsF metrics_;
+  double gap_;
+  std::vector<QRectF> taken_;
+};
+
+// The elevation marks: a short level line out from the point, the mark ▽
+// on it and the label over it.
+void Levels(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  painter.setFont(LabelFont());
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  // On the right, past the earth pressure's arms where the drawing has them.
+  const double rightmost =
+      map(drawing.maxX, 0).x() +
+      (drawing.thrust ? map.Mm(kFirstChainMm + kChainStepMm + kOvershootMm) : 0);
+  for (const core::DrawingLevel& level : drawing.levels) {
+    const QString label = QString::fromStdString(level.label);
+    const double side = level.toTheLeft ? -1 : 1;
+    const QPointF p = map(level.at);
+    const double width = metrics.horizontalAdvance(label);
+    const QPointF tip(level.toTheLeft ? p.x() - map.Mm(4) : std::max(p.x(), rightmost) + map.Mm(4),
+                      p.y());
+    const double mark = map.Mm(1.2);
+    // The mark's far side, where its leader runs: above the level, or under it.
+    const double up = level.under ? -1 : 1;
+    const double top = tip.y() - up * mark * 1.6;
+    painter.setPen(Pen(map, kThinMm));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(p, tip + QPointF(side * mark, 0));
+    painter.drawPolygon(QPolygonF{tip, QPointF(tip.x() - mark, top), QPointF(tip.x() + mark, top)});
+    // The leader the label stands on runs from the mark away from the wall.
+    const double end = tip.x() + side * (width + map.Mm(1));
+    painter.drawLine(QPointF(tip.x() - side * mark, top), QPointF(end, top));
+    const double baseline = level.under ? top + metrics.ascent() + map.Mm(0.4) : top - map.Mm(0.6);
+    painter.drawText(QPointF(level.toTheLeft ? end : tip.x() + map.Mm(0.5), baseline), label);
+  }
+}
+
+// The earth pressure: Ea as an arrow onto its point of action, its
+// components Eax and Eaz as the dashed legs of its force triangle, the three
+// values beside the arrow's tail, and its arms z, zf (right of the heel)
+// and xf (under the base's chains) as dimensions.
+void Thrust(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  if (!drawing.thrust) {
+    return;
+  }
+  const core::DrawingThrust& thrust = *drawing.thrust;
+  const QPointF p = map(thrust.at);
+  const double resultant = std::hypot(thrust.Eax, thrust.Eaz);
+  // Towards the toe and downwards: the tail lies up the fill from the point.
+  const QPointF tail = p + QPointF(thrust.Eax, -thrust.Eaz) / resultant * map.Mm(18);
+  const QPointF corner(p.x(), tail.y());
+  painter.setPen(Pen(map, kOutlineMm));
+  Arrow(painter, map, tail, p);
+  painter.setPen(Pen(map, kThinMm, Qt::DashLine));
+  Arrow(painter, map, tail, corner);
+  Arrow(painter, map, corner, p);
+
+  painter.setFont(LabelFont());
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  painter.setPen(Qt::black);
+  const QString eax = QStringLiteral("Eax");
+  const QString eaz = QStringLiteral("Eaz");
+  painter.drawText(QPointF((tail.x() + corner.x() - metrics.horizontalAdvance(eax)) / 2,
+                           corner.y() - map.Mm(0.8)),
+                   eax);
+  painter.drawText(QPointF(corner.x() - metrics.horizontalAdvance(eaz) - map.Mm(0.8),
+                           (corner.y() + p.y() + metrics.ascent()) / 2),
+                   eaz);
+  const double lineHeight = metrics.height();
+  double baseline = tail.y() - map.Mm(0.8) - 2 * lineHeight;
+  for (const std::string* label : {&thrust.eaLabel, &thrust.eaxLabel, &thrust.eazLabel}) {
+    painter.drawText(QPointF(tail.x() + map.Mm(1), baseline), QString::fromStdString(*label));
+    baseline += lineHeight;
+  }
+
+  // The arms, each a chain of one span from the point of action; the toe's
+  // bottom level, the foot of zf, a dash-dot line from the toe.
+  const double heelX = drawing.outline[2].x;
+  const double zLine = map(drawing.maxX, 0).x() + map.Mm(kFirstChainMm);
+  const double zfLine = zLine + map.Mm(kChainStepMm);
+  painter.setPen(Pen(map, kThinMm, Qt::DashDotLine));
+  painter.drawLine(map(0, thrust.toeD), map(heelX, thrust.toeD));
+  Chain(painter, map, {{thrust.at.d, thrust.heelD}, {thrust.at.x, heelX}, {thrust.zLabel}}, false,
+        zLine, false);
+  Chain(painter, map, {{thrust.at.d, thrust.toeD}, {thrust.at.x, heelX}, {thrust.zfLabel}}, false,
+        zfLine, false);
+  Chain(painter, map, {{0, thrust.at.x}, {drawing.outline[3].d, thrust.at.d}, {thrust.xfLabel}},
+        true, map(0, drawing.maxD).y() + map.Mm(kFirstChainMm + 2 * kChainStepMm), true);
+}
+
 // Qt's angle of `p` seen from `centre`, degrees counter-clockwise from the
 // right on paper.
 double AngleOf(QPointF centre, QPointF p) {
   return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180 / kPi;
 }
 
+// The origin of the slip circles' coordinates: its axes x and y, marked O.
+void Origin(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  if (!drawing.origin) {
+    return;
+  }
+  const QPointF o = map(*drawing.origin);
+  painter.setPen(Pen(map, kThinMm));
+  Arrow(painter, map, o, o + QPointF(map.Mm(12), 0));
+  Arrow(painter, map, o, o + QPointF(0, -map.Mm(12)));
+  painter.setFont(LabelFont());
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  painter.drawText(o + QPointF(map.Mm(12.5), metrics.ascent() / 2), QStringLiteral("x"));
+  painter.drawText(o + QPointF(map.Mm(0.8), -map.Mm(12)), QStringLiteral("y"));
+  const QString label = QStringLiteral("原点(0, 0)");
+  painter.drawText(
+      o + QPointF(-metrics.horizontalAdvance(label) - map.Mm(1), metrics.ascent() + map.Mm(1)),
+      label);
+}
+
 // Each slip circle: the arc under the ground from its entry to its exit, the
-// radii to both ends, the centre marked and labelled.
+// radii to both ends, the centre, the entry and the exit marked and
+// labelled in the check's coordinates, the radius on its line.
 void Circles(QPainter& painter, const PaperMap& map, const core::SectionDrawing& drawing) {
+  LabelPlacer labels(painter, map);
   for (const core::DrawingCircle& circle : drawing.circles) {
     const QPointF centre = map(circle.centre);
     const double radius = map(circle.centre.x + circle.radius, 0).x() - map(circle.centre.x, 0).x();
@@ -275,26 +445,54 @@ void Circles(QPainter& painter, const PaperMap& map, const core::SectionDrawing&
     const double arm = map.Mm(1.5);
     painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
     painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
-    painter.setFont(LabelFont());
-    painter.drawText(centre + QPointF(arm + map.Mm(0.5), -map.Mm(0.8)),
-                     QString::fromStdString(circle.label));
+    const double dot = map.Mm(0.6);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(entry, dot, dot);
+    painter.drawEllipse(exit, dot, dot);
+    painter.setBrush(Qt::NoBrush);
+
+    // The earthquake's labels start on the other side, so that two circles
+    // found close together keep theirs apart.
+    const int side = circle.dashed ? 2 : 0;
+    const auto text = [](const std::string& piece) { return QString::fromStdString(piece); };
+    QString centreText = text(circle.centreLabel);
+    if (!circle.label.empty()) {
+      centreText += (centreText.isEmpty() ? QString() : QStringLiteral(" ")) + text(circle.label);
+    }
+    labels.Place(centre, centreText, side);
+    labels.Place(centre + (exit - centre) / 2, text(circle.radiusLabel), side);
+    // The entry on the fill's rising surface: its label up the slope's lower side.
+    labels.Place(entry, text(circle.entryLabel), 1 + side);
+    labels.Place(exit, text(circle.exitLabel), 1 + side);
   }
 }
 
 }  // namespace
 
+QMarginsF DrawingMarginsMm(const core::SectionDrawing& drawing) {
+  const bool chains = drawing.heights.ticks.size() > 1 || drawing.base.ticks.size() > 1;
+  QMarginsF margins = chains ? QMarginsF(24, 16, 34, 24) : QMarginsF(12, 10, 34, 10);
+  if (drawing.thrust) {
+    margins.setRight(margins.right() + kFirstChainMm + kChainStepMm);
+    margins.setBottom(margins.bottom() + kChainStepMm);
+  }
+  if (drawing.origin) {
+    margins.setLeft(std::max(margins.left(), 20.0));
+  }
+  return margins;
+}
+
 DrawingPlacement PlaceSectionDrawing(const core::SectionDrawing& drawing, QSizeF areaMm) {
   const double width = drawing.maxX - drawing.minX;
   const double height = drawing.maxD - drawing.minD;
-  const double roomX =
-      std::max(areaMm.width() - kDrawingMarginsMm.left() - kDrawingMarginsMm.right(), 1.0);
-  const double roomY =
-      std::max(areaMm.height() - kDrawingMarginsMm.top() - kDrawingMarginsMm.bottom(), 1.0);
   DrawingPlacement placement;
+  placement.marginsMm = DrawingMarginsMm(drawing);
+  const QMarginsF& margins = placement.marginsMm;
+  const double roomX = std::max(areaMm.width() - margins.left() - margins.right(), 1.0);
+  const double roomY = std::max(areaMm.height() - margins.top() - margins.bottom(), 1.0);
   placement.scale = core::DrawingScale(width, height, roomX, roomY);
-  placement.paperMm =
-      QSizeF(width / placement.scale + kDrawingMarginsMm.left() + kDrawingMarginsMm.right(),
-             height / placement.scale + kDrawingMarginsMm.top() + kDrawingMarginsMm.bottom());
+  placement.paperMm = QSizeF(width / placement.scale + margins.left() + margins.right(),
+                             height / placement.scale + margins.top() + margins.bottom());
   return placement;
 }
 
@@ -315,7 +513,10 @@ void PaintSectionDrawing(QPainter& painter, const core::SectionDrawing& drawing,
 
   Ground(painter, map, drawing);
   Water(painter, map, drawing);
+  Levels(painter, map, drawing);
+  Thrust(painter, map, drawing);
   Circles(painter, map, drawing);
+  Origin(painter, map, drawing);
 
   const double bottom = map(0, drawing.maxD).y();
   const double top = map(0, drawing.minD).y();

@@ -240,12 +240,12 @@ void ExplorerChart::PaintLegend(QPainter& painter, const QRectF& rect) const {
   for (const core::CheckMethod method : kMethods) {
     painter.setPen(CurvePen(method));
     painter.drawLine(QPointF(x, middle), QPointF(x + 22, middle));
-    label(method == core::CheckMethod::kReport ? QStringLiteral("报告方法")
+    label(method == core::CheckMethod::kReport ? MethodName(method)
                                                : QStringLiteral("规范复核 (GB 50007-2011)"));
   }
   const QRectF box(x, middle - 6, 22, 12);
   painter.fillRect(box, QColor(76, 175, 80, 60));
-  label(QStringLiteral("全部满足 (报告)"));
+  label(QStringLiteral("全部满足 (原程序算法)"));
   const QRectF hatch(x, middle - 6, 22, 12);
   HatchRect(painter, hatch, QColor(46, 125, 50), 4);
   label(QStringLiteral("全部满足 (规范)"));

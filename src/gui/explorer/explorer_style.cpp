@@ -58,7 +58,7 @@ QString OutcomeText(core::CaseOutcome outcome) {
 
 QString MethodName(core::CheckMethod method) {
   return method == core::CheckMethod::kStandard ? QStringLiteral("规范复核")
-                                                : QStringLiteral("报告方法");
+                                                : QStringLiteral("原程序算法");
 }
 
 bool ClipSegment(QPointF& a, QPointF& b, const QRectF& rect) {

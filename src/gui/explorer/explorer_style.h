@@ -35,7 +35,7 @@ QColor OutcomeColour(core::CaseOutcome outcome);
 // 满足, 倾覆不满足, ...: the outcome in the words of the report's verdicts.
 QString OutcomeText(core::CaseOutcome outcome);
 
-// 报告方法 / 规范复核.
+// 原程序算法 (the report's method) / 规范复核.
 QString MethodName(core::CheckMethod method);
 
 // Cuts the segment a–b to the rectangle (Liang–Barsky); false when nothing of

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/body/wall_body_sections.h"
+#include "core/book/calculation_book.h"
 #include "core/check/design_check.h"
 #include "core/gb50007/standard_check.h"
 #include "core/legacy/calculation.h"
@@ -116,15 +117,29 @@ const QStringList kValueHeader{QStringLiteral("项目"), QStringLiteral("名称"
 const QStringList kVerdictHeader{QStringLiteral("验算"), QStringLiteral("要求"),
                                  QStringLiteral("结论")};
 
+// Whether a value means anything for its record, where its field says: a
+// quantity of the other wall material, or of a check not made, does not.
+template <class Field, class Record>
+bool Applies(const Field& field, const Record& record) {
+  if constexpr (requires { field.AppliesTo(record); }) {
+    return field.AppliesTo(record);
+  } else {
+    return true;
+  }
+}
+
 // One row per value of a core table of the check's record (the values of
-// a situation, the water's, the bearing capacity's).
+// a situation, the water's, the bearing capacity's); "—" (不验算) for a
+// value that does not apply, never the record's 0.
 template <class Field, class Record>
 void AddValueRows(QTableWidget* table, std::span<const Field> fields, const Record& record) {
   for (const Field& field : fields) {
     const int row = AppendRow(table);
     table->setItem(row, 0, Cell(ToQString(field.symbol)));
     table->setItem(row, 1, Cell(ToQString(field.label)));
-    table->setItem(row, 2, NumberCell(record.*field.member));
+    // ValueText gives kNoValue for a NaN.
+    table->setItem(row, 2,
+                   NumberCell(Applies(field, record) ? record.*field.member : std::nan("")));
     table->setItem(row, 3, Cell(ToQString(field.unit)));
   }
 }
@@ -405,9 +420,10 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::DesignCh
   const core::CalcValues& report = check.legacy;
 
   // The values the report has too, then the verdicts.
-  CopyableTable* table = AddSection(page, QStringLiteral("与计算书对照"), "comparisonTable",
-                                    {QStringLiteral("项目"), QStringLiteral("计算书"),
-                                     QStringLiteral("规范复核"), QStringLiteral("单位")});
+  const QString legacy = ToQString(core::kLegacyMethodName);
+  CopyableTable* table = AddSection(
+      page, QStringLiteral("与") + legacy + QStringLiteral("对照"), "comparisonTable",
+      {QStringLiteral("项目"), legacy, QStringLiteral("规范复核"), QStringLiteral("单位")});
   for (const core::StandardValueField& value : core::StandardValueFields()) {
     const core::ReportCounterpart& counterpart = value.report;
     if (counterpart.member == nullptr) {
@@ -438,9 +454,9 @@ void StandardCheckDialog::FillStaticPage(QVBoxLayout* page, const core::DesignCh
   auto* note = new QLabel(page->parentWidget());
   note->setObjectName(QStringLiteral("comparisonNote"));
   note->setWordWrap(true);
-  QString text = QStringLiteral(
-      "计算书按其原方法算得:α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
-      "与规范复核的定义不同。");
+  QString text = legacy + QStringLiteral(
+                              ":α自基底线量起,e为相对x0的绝对值,z为墙身形心高度,"
+                              "与规范复核的定义不同。");
   if (!standard.applicable) {
     text += QStringLiteral("规范复核不适用:") + ToQString(standard.reason);
   }
