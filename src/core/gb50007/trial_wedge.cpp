@@ -844,6 +844,18 @@ PointOfAction PointOfActionOf(const std::vector<std::pair<double, DepthThrust>>&
 TrialWedge TrialWedgeOf(double h, double alpha, double beta, const Ground& ground,
                         const WedgeFill& fill) {
   TrialWedge result;
+  const double inputs[] = {h,      alpha,    beta,       fill.gamma, fill.gammaBelow,
+                           fill.c, fill.phi, fill.delta, fill.q,     fill.theta};
+  if (!std::all_of(std::begin(inputs), std::end(inputs),
+                   [](double v) { return std::isfinite(v); }) ||
+      std::isnan(fill.waterDepth)) {
+    result.reason = "试楔输入值不是有限数";
+    return result;
+  }
+  if (FirstGroundFault(ground)) {
+    result.reason = "墙后地面数据无效";
+    return result;
+  }
   const WedgeSearch search(h, alpha, beta, ground, fill);
   result.reason = search.Problem();
   if (!result.reason.empty()) {
