@@ -153,6 +153,20 @@ TEST(TrialWedgeTest, RockFaceGivesTheFiniteFillFormula) {
   EXPECT_NEAR(smooth.Ea, finiteFill(6, 90, 0, 40, 15, 15, 18, 0), 1e-9 * smooth.Ea);
 }
 
+// A textbook's Culmann construction with a line load (back 75° through the
+// fill, 10 m, slope 10°, φ 36°, δ 18°, γ 15, 90 kN/m at 5 m from the
+// crest): a trial wedge over 40 000 planes computed apart gives 306.28 and
+// 349.43 kN/m, the first Coulomb's closed form.
+TEST(TrialWedgeTest, TextbookCulmannWithALineLoad) {
+  Ground line;
+  line.lines = {{90, 5}};
+  EXPECT_NEAR(TrialWedgeOf(10, 75, 10, Ground{}, Fill(15, 36, 18)).Ea, 306.28, 0.005);
+  const TrialWedge loaded = TrialWedgeOf(10, 75, 10, line, Fill(15, 36, 18));
+  EXPECT_NEAR(loaded.Ea, 349.43, 0.005);
+  EXPECT_NEAR(loaded.planeAngle, 66.27, 0.01);
+  EXPECT_EQ(loaded.lineLoad, 90);
+}
+
 // A broken surface in several segments with loads, the fill dry and in two
 // layers: the wedge's thrust is never below that of any plane of a fine
 // grid of angles computed apart (each wedge's polygon clipped at the water
