@@ -873,17 +873,17 @@ TrialWedge TrialWedgeOf(double h, double alpha, double beta, const Ground& groun
     }
     nodes.emplace_back(y, search.At(y));
   }
-  const DepthThrust& whole = nodes.back().second;
-  if (!whole.found) {
-    result.reason = "没有与填土面相交的破裂面";
-    return result;
-  }
-  for (const auto& node : nodes) {
-    if (!node.second.found || !std::isfinite(node.second.E) || !std::isfinite(node.second.p)) {
+  for (const auto& [y, node] : nodes) {
+    if (!node.found) {
+      result.reason = "没有与填土面相交的破裂面";
+      return result;
+    }
+    if (!std::isfinite(node.E) || !std::isfinite(node.p)) {
       result.reason = "试楔计算值不是有限数(输入超出可计算的范围)";
       return result;
     }
   }
+  const DepthThrust& whole = nodes.back().second;
   result.applicable = true;
   result.Ea = whole.E;
   result.planeAngle = Degrees(std::atan2(whole.r.y, whole.r.x));
