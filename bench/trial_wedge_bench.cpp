@@ -48,6 +48,18 @@ BENCHMARK(BM_TrialWedgeSituation)
     ->Args({3, 12})
     ->Unit(benchmark::kMicrosecond);
 
+// The whole back's thrust and plane alone, without the pressure over the
+// back: what the critical plane of Appendix L's closed form costs.
+void BM_TrialWedgeThrustOnly(benchmark::State& bench) {
+  const Ground ground = BermAndSlope();
+  const WedgeFill fill = Fill(12, 0);
+  for (auto _ : bench) {
+    const TrialWedge wedge = TrialWedgeOf(5, 85, 0, ground, fill, WedgeDetail::kThrustOnly);
+    benchmark::DoNotOptimize(wedge.Ea);
+  }
+}
+BENCHMARK(BM_TrialWedgeThrustOnly)->Unit(benchmark::kMicrosecond);
+
 // The same with the water level in the fill (水土分算): the wedges it cuts
 // are searched by Brent's method.
 void BM_TrialWedgeLayered(benchmark::State& bench) {

@@ -88,6 +88,9 @@ TEST(TrialWedgeTest, EqualsAppendixLOnPlaneSurfaces) {
     }
     const TrialWedge wedge = TrialWedgeOf(h, alpha, beta, ground, w);
     ASSERT_TRUE(wedge.applicable) << n << ": " << wedge.reason;
+    const TrialWedge alone = TrialWedgeOf(h, alpha, beta, ground, w, WedgeDetail::kThrustOnly);
+    EXPECT_EQ(alone.Ea, wedge.Ea) << n;
+    EXPECT_EQ(alone.planeAngle, wedge.planeAngle) << n;
     if (!ground.surface.empty() && wedge.reach > ground.surface.back().x) {
       continue;  // the critical wedge reaches the level part: not the plane
     }

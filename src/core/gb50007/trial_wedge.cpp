@@ -114,9 +114,9 @@ Poly operator*(const Poly& a, const Poly& b) {
 
 // The roots of p in the open interval (a, b), ascending: between the roots
 // of p' the polynomial is monotone, and each stretch where it changes sign
-// holds one root, found by regula falsi with the Illinois halving to the
-// last bits. Roots of even multiplicity (touching zero) are not found; they
-// are no maximum.
+// holds one root, found by regula falsi with the Illinois halving to 1e-13
+// (t runs over 0…1, where E is flat at its maximum). Roots of even multiplicity (touching zero) are
+// not found; they are no maximum.
 std::size_t RootsBetween(const Poly& p, double a, double b, std::array<double, 4>& roots) {
   std::size_t degree = p.degree;
   const double scale = std::max(
@@ -178,7 +178,7 @@ std::size_t RootsBetween(const Poly& p, double a, double b, std::array<double, 4
       continue;
     }
     int side = 0;
-    for (int iteration = 0; iteration < 200 && hi - lo > 1e-15; ++iteration) {
+    for (int iteration = 0; iteration < 200 && hi - lo > 1e-13; ++iteration) {
       double t = (lo * fhi - hi * flo) / (fhi - flo);
       if (!(t > lo && t < hi)) {
         t = 0.5 * (lo + hi);
@@ -842,7 +842,7 @@ PointOfAction PointOfActionOf(const std::vector<std::pair<double, DepthThrust>>&
 }  // namespace
 
 TrialWedge TrialWedgeOf(double h, double alpha, double beta, const Ground& ground,
-                        const WedgeFill& fill) {
+                        const WedgeFill& fill, WedgeDetail detail) {
   TrialWedge result;
   const double inputs[] = {h,      alpha,    beta,       fill.gamma, fill.gammaBelow,
                            fill.c, fill.phi, fill.delta, fill.q,     fill.theta};
@@ -861,11 +861,12 @@ TrialWedge TrialWedgeOf(double h, double alpha, double beta, const Ground& groun
   if (!result.reason.empty()) {
     return result;
   }
-  // The depths at the stretches' ends, and at the water level.
+  // The depths at the stretches' ends, and at the water level; the whole
+  // back's alone for the thrust only.
   std::vector<std::pair<double, DepthThrust>> nodes;
   nodes.reserve(kPanels + 1);
   const double water = search.WaterCut(h);
-  for (int k = 1; k <= kPanels; ++k) {
+  for (int k = detail == WedgeDetail::kThrustOnly ? kPanels : 1; k <= kPanels; ++k) {
     const double y = h * k / kPanels;
     const double before = h * (k - 1) / kPanels;
     if (water > before && water < y) {
@@ -894,7 +895,9 @@ TrialWedge TrialWedgeOf(double h, double alpha, double beta, const Ground& groun
   result.surfaceLoad = whole.surface;
   result.lineLoad = whole.lines;
   result.cohesion = fill.c * whole.L;
-  result.action = PointOfActionOf(nodes, h);
+  if (detail == WedgeDetail::kWithPointOfAction) {
+    result.action = PointOfActionOf(nodes, h);
+  }
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -53,8 +54,8 @@
 // linear polynomial; where the water level cuts a wedge whose S stands
 // above it, the wet part's area adds a term in Sx/Sy and E(t) is a cubic
 // over a quadratic. E's stationary points are the roots of a polynomial of
-// degree 2 or 4, found exactly (between the roots of its derivatives, each
-// by regula falsi to the last bits). The largest of E there and at the
+// degree 2 or 4, found exactly: in closed form for degree 2, else between
+// the roots of its derivatives, each by regula falsi to 1e-13. The largest of E there and at the
 // interval's ends is the interval's maximum, and Ea the largest over all
 // intervals, with its plane: a bracketing search in closed form, no grid of
 // angles.
@@ -120,6 +121,12 @@ struct TrialWedge {
   PointOfAction action;     // z above the heel, from the pressure over the back
 };
 
+// How much of the wedge to find: with the pressure over the back and its
+// point of action (the thrusts at 12 depths and more), or the whole back's
+// thrust and plane alone (one depth: a twelfth of the work, the action then
+// left at zero), as for the critical plane of Appendix L's closed form.
+enum class WedgeDetail : std::uint8_t { kWithPointOfAction, kThrustOnly };
+
 // The thrust on a back of height h (m) at α (degrees, against the horizontal
 // on the fill's side), under the ground `ground` (β, degrees, the surface
 // where it gives no points). Not applicable, with the reason, when h ≤ 0,
@@ -130,7 +137,8 @@ struct TrialWedge {
 // leaves no wedge a thrust can hold, or no plane meets the surface. The
 // inputs must be finite, the ground as FirstGroundFault accepts it.
 TrialWedge TrialWedgeOf(double h, double alpha, double beta, const Ground& ground,
-                        const WedgeFill& fill);
+                        const WedgeFill& fill,
+                        WedgeDetail detail = WedgeDetail::kWithPointOfAction);
 
 // The fill of a design case as the standard check weighs it: waterMode 0 the
 // height-weighted γ of FillUnitWeight over h, uniform; waterMode 1 γ above
