@@ -4,7 +4,9 @@
 // ones whatever the case held before, and reads a number exactly as a form's
 // field would. What the reader accepts it has consumed whole: anything more
 // after it, a NUL included, is refused. An accepted case written out as a
-// design file reads back to the same 25 values, bit for bit.
+// design file reads back to the same 25 values, bit for bit. A ground it
+// accepts is one FirstGroundFault accepts, and the trial wedge takes it,
+// with a thrust or a reason; the bytes as a ground file likewise.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "core/files/case_file.h"
+#include "core/gb50007/trial_wedge.h"
 #include "core/model/design_case.h"
 #include "core/model/number_field.h"
 #include "fuzz_check.h"
@@ -32,6 +35,18 @@ DesignCase OddStart() {
   return start;
 }
 
+// An accepted ground is valid; the trial wedge gives a finite thrust or a
+// reason for the case's wall under it.
+void CheckGround(const DesignCase& d) {
+  FUZZ_CHECK(!FirstGroundFault(d.ground).has_value());
+  if (d.ground.Empty()) {
+    return;
+  }
+  const gb50007::TrialWedge wedge = gb50007::CaseTrialWedge(d, false);
+  FUZZ_CHECK(wedge.applicable ? std::isfinite(wedge.Ea) && std::isfinite(wedge.action.z)
+                              : !wedge.reason.empty());
+}
+
 void CheckWholeFile(std::string_view bytes) {
   const DesignCase defaults;
   DesignCase read;
@@ -45,6 +60,7 @@ void CheckWholeFile(std::string_view bytes) {
   for (const DesignField& field : DesignFields()) {
     FUZZ_CHECK(std::isfinite(field.get(read)));
   }
+  CheckGround(read);
 
   for (const std::string_view more : {std::string_view("x"), std::string_view("\0", 1),
                                       std::string_view("}"), std::string_view("{}")}) {
@@ -67,6 +83,22 @@ void CheckWholeFile(std::string_view bytes) {
                          SameBits(field.get(other), field.get(start));
     FUZZ_CHECK(set || leftOut);
   }
+}
+
+// The bytes as a ground file: refused with a reason in one line, or a
+// ground that is valid and that the trial wedge takes.
+void CheckGroundFile(std::string_view bytes) {
+  Ground ground;
+  ground.lines = {{7, 7}};
+  if (const auto error = ParseGroundFile(bytes, ground)) {
+    const std::string text = CaseFileErrorText(*error);
+    FUZZ_CHECK(!text.empty() && text.find_first_of("\r\n") == std::string::npos);
+    FUZZ_CHECK(ground.lines.size() == 1 && ground.lines[0].P == 7);
+    return;
+  }
+  DesignCase d;
+  d.ground = ground;
+  CheckGround(d);
 }
 
 // The bytes as the value of B1: whatever the number-field rule accepts and
@@ -99,5 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckWholeFile(bytes);
   CheckFieldValue(bytes);
+  CheckGroundFile(bytes);
   return 0;
 }

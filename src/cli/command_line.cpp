@@ -29,6 +29,7 @@ struct OptionRule {
 
 constexpr OptionRule kOptions[] = {
     {"--case", true, kEvery},
+    {"--ground", true, kEvery},
     {"--set", true, kEvery},
     {"--format", true, kCheck | kBatch | kSolve | kOptimize | kSlope},
     {"--encoding", true, kCheck},
@@ -195,6 +196,9 @@ std::optional<std::string> ApplyOption(std::string_view name, std::string_view v
   if (name == "--case") {
     return SetOnce(name, line.caseFile, value);
   }
+  if (name == "--ground") {
+    return SetOnce(name, line.groundFile, value);
+  }
   if (name == "--set") {
     line.settings.emplace_back(value);
   } else if (name == "--vary") {
@@ -238,6 +242,9 @@ std::optional<std::string> ApplyOption(std::string_view name, std::string_view v
 
 // What the options say together, once all are read.
 std::optional<std::string> CheckCombination(const CommandLine& line) {
+  if (line.caseFile == "-" && line.groundFile == "-") {
+    return "standard input can hold the --case file or the --ground file, not both";
+  }
   switch (line.command) {
     case Command::kCheck:
       if (line.encoding != "utf-8" && line.format == "json") {
@@ -256,6 +263,9 @@ std::optional<std::string> CheckCombination(const CommandLine& line) {
     case Command::kBatch:
       if (line.caseFile == "-" && line.batchInput.value_or("-") == "-") {
         return "batch: standard input can hold the batch or the --case file, not both";
+      }
+      if (line.groundFile == "-" && line.batchInput.value_or("-") == "-") {
+        return "batch: standard input can hold the batch or the --ground file, not both";
       }
       break;
     case Command::kOptimize:
@@ -378,12 +388,18 @@ std::string HelpText() {
       "input, batches of cases as JSON Lines, the smallest passing value of one\n"
       "field and the least passing section over several; and, on its own, the\n"
       "critical slip circle of a slope. Every command but slope starts from the\n"
-      "built-in defaults, applies the case file, then every --set in the order\n"
-      "given.\n"
+      "built-in defaults, applies the case file and the ground file, then every\n"
+      "--set in the order given.\n"
       "\n"
       "Options:\n"
       "  --case FILE          JSON case file applied to the defaults: a file, a named\n"
       "                       pipe, /dev/stdin or <(...); - reads standard input\n"
+      "  --ground FILE        the ground behind the wall, JSON, in place of the case\n"
+      "                       file's: {\"surface\": [[0, 0], [x, y], ...], \"strips\":\n"
+      "                       [{\"q\": .., \"from\": .., \"to\": ..}, ...], \"lines\":\n"
+      "                       [{\"P\": .., \"at\": ..}, ...], \"rockFace\": {\"angle\":\n"
+      "                       .., \"delta\": ..}}, m from where the fill meets the back;\n"
+      "                       - reads standard input\n"
       "  --set NAME=VALUE     one field, applied after the case file; repeatable\n"
       "  --format FORMAT      report (default): the report as the desktop program\n"
       "                       shows it; json: the input, every working value, the\n"
@@ -469,7 +485,7 @@ std::string HelpText() {
       "                       [[x, y], ...]}, ...], \"water\": [[x, y], ...], ...};\n"
       "                       - reads standard input\n"
       "    --format text|json text (default) or json\n"
-      "Every command but slope takes --case and --set as well.\n"
+      "Every command but slope takes --case, --ground and --set as well.\n"
       "\n"
       "Fields (NAME):\n";
   AppendFieldList(text);

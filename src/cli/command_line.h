@@ -25,8 +25,9 @@ enum class Command {
 // (fields, numbers, ranges, files) are read later by their own readers.
 struct CommandLine {
   Command command = Command::kCheck;
-  std::optional<std::string> caseFile;  // "-" is standard input
-  std::vector<std::string> settings;    // NAME=VALUE, in order
+  std::optional<std::string> caseFile;    // "-" is standard input
+  std::optional<std::string> groundFile;  // the ground behind the wall; "-" is standard input
+  std::vector<std::string> settings;      // NAME=VALUE, in order
   // report, json or standard for a check; json or csv for a batch; text or
   // json for solve, optimize and slope. Empty: the command's default.
   std::string format;

@@ -116,12 +116,30 @@ std::optional<std::string> LoadSlopeModelInput(const std::string& name, core::Sl
   return std::nullopt;
 }
 
-std::string CaseInputMessage(const std::string& name, const core::CaseFileError& error) {
-  const std::string text = core::CaseFileErrorText(error, InputName(name));
-  if (!error.AboutTheFile()) {
-    return "--case " + text;
+std::optional<core::CaseFileError> LoadGroundInput(const std::string& name, core::Ground& ground) {
+  std::string bytes;
+  if (auto error = ReadInputBytes(name, bytes)) {
+    return error;
   }
-  return "--case: " + text;
+  return core::ParseGroundFile(bytes, ground);
+}
+
+namespace {
+
+std::string InputMessage(std::string_view option, const std::string& name,
+                         const core::CaseFileError& error) {
+  const std::string text = core::CaseFileErrorText(error, InputName(name));
+  return std::string(option) + (error.AboutTheFile() ? ": " : " ") + text;
+}
+
+}  // namespace
+
+std::string CaseInputMessage(const std::string& name, const core::CaseFileError& error) {
+  return InputMessage("--case", name, error);
+}
+
+std::string GroundInputMessage(const std::string& name, const core::CaseFileError& error) {
+  return InputMessage("--ground", name, error);
 }
 
 }  // namespace wallcheck::cli

@@ -64,4 +64,12 @@ bool NamesStandardInput(const std::string& name);
 // the file, "--case NAME: line 3, column 8: ..." for its text.
 std::string CaseInputMessage(const std::string& name, const core::CaseFileError& error);
 
+// The ground file `name` (`--ground`), read as a case file is, then as the
+// group "Ground" alone (core::ParseGroundFile).
+[[nodiscard]] std::optional<core::CaseFileError> LoadGroundInput(const std::string& name,
+                                                                 core::Ground& ground);
+
+// The message of `--ground NAME` refused, worded as CaseInputMessage.
+std::string GroundInputMessage(const std::string& name, const core::CaseFileError& error);
+
 }  // namespace wallcheck::cli

@@ -72,11 +72,17 @@ int Fail(std::string_view message) {
   return kExitFailure;
 }
 
-// Defaults, then the case file, then every --set in the order given.
+// Defaults, then the case file, the ground file, then every --set in the
+// order given.
 std::optional<std::string> BuildCase(const CommandLine& line, core::DesignCase& designCase) {
   if (line.caseFile) {
     if (auto error = LoadCaseInput(*line.caseFile, designCase)) {
       return CaseInputMessage(*line.caseFile, *error);
+    }
+  }
+  if (line.groundFile) {
+    if (auto error = LoadGroundInput(*line.groundFile, designCase.ground)) {
+      return GroundInputMessage(*line.groundFile, *error);
     }
   }
   for (const std::string& setting : line.settings) {
@@ -214,6 +220,10 @@ int RunBatch(const CommandLine& line) {
   // input; standard input by another name would take the batch's lines.
   if (line.batchInput.value_or("-") == "-" && line.caseFile && NamesStandardInput(*line.caseFile)) {
     return Refuse("batch: standard input can hold the batch or the --case file, not both");
+  }
+  if (line.batchInput.value_or("-") == "-" && line.groundFile &&
+      NamesStandardInput(*line.groundFile)) {
+    return Refuse("batch: standard input can hold the batch or the --ground file, not both");
   }
   core::DesignCase base;
   if (auto error = BuildCase(line, base)) {

@@ -40,11 +40,41 @@ Json StandardJson(const core::DesignCase& designCase, const core::DesignCheck& c
   return Json::parse(text).at("standard");
 }
 
+// The ground as its design-file group holds it, the lists that hold anything.
+Json GroundJson(const core::Ground& ground) {
+  Json json = Json::object();
+  if (!ground.surface.empty()) {
+    Json& surface = json["surface"] = Json::array();
+    for (const core::GroundPoint& p : ground.surface) {
+      surface.push_back({p.x, p.y});
+    }
+  }
+  if (!ground.strips.empty()) {
+    Json& strips = json["strips"] = Json::array();
+    for (const core::StripLoad& s : ground.strips) {
+      strips.push_back({{"q", s.q}, {"from", s.from}, {"to", s.to}});
+    }
+  }
+  if (!ground.lines.empty()) {
+    Json& lines = json["lines"] = Json::array();
+    for (const core::LineLoad& l : ground.lines) {
+      lines.push_back({{"P", l.P}, {"at", l.at}});
+    }
+  }
+  if (ground.rockFace) {
+    json["rockFace"] = {{"angle", ground.rockFace->angle}, {"delta", ground.rockFace->delta}};
+  }
+  return json;
+}
+
 Json CaseJson(const core::DesignCase& designCase, const core::DesignCheck& check) {
   const core::CalcValues& values = check.legacy;
   Json input = Json::object();
   for (const core::DesignField& field : core::DesignFields()) {
     input[std::string(field.name)] = field.get(designCase);
+  }
+  if (!designCase.ground.Empty()) {
+    input[std::string(core::kGroundGroup)] = GroundJson(designCase.ground);
   }
   Json working = Json::object();
   for (const core::CalcValueField& field : core::CalcValueFields()) {

@@ -17,7 +17,8 @@
 
 namespace wallcheck::cli {
 
-// The json output: {"input": {the 25 fields}, "values": {every working value},
+// The json output: {"input": {the 25 fields, and "Ground" as the design file
+// writes it when the case has a ground}, "values": {every working value},
 // "checks": {the three verdicts}, "standard": {the standard check}}, fields in
 // record order, values in run order, doubles with enough digits to read back
 // the same bits, null for a value that is not finite. Ends with a line end.

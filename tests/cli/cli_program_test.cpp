@@ -567,6 +567,58 @@ TEST_F(CliTest, CaseFromStandardInputIsTheCaseFromAFile) {
   }
 }
 
+// The ground behind the wall from its own file is the case file's group
+// "Ground", whichever way it comes; it replaces the case file's, and a bad
+// one is refused as a case file is.
+TEST_F(CliTest, GroundFileIsTheCaseFilesGroundGroup) {
+  const std::string ground =
+      R"({"surface": [[0, 0], [2, 0.5], [6, 0.5]], "strips": [{"q": 20, "from": 1, "to": 4.5}],)"
+      R"( "lines": [{"P": 50, "at": 3}], "rockFace": {"angle": 60, "delta": 15}})";
+  WriteBytes(Path("ground.json"), ground);
+  WriteBytes(Path("grouped.json"), R"({"B3": 1250, "Ground": )" + ground + "}");
+  WriteBytes(Path("other.json"), R"({"B3": 1250, "Ground": {"lines": [{"P": 9, "at": 1}]}})");
+  const CliRun grouped = RunCli({"--case", Path("grouped.json").string(), "--format", "json"});
+  const CliRun apart = RunCli({"--case", Path("other.json").string(), "--ground",
+                               Path("ground.json").string(), "--format", "json"});
+  const CliRun piped = RunCli(
+      {"--case", Path("other.json").string(), "--ground", "-", "--format", "json"}, Input(ground));
+  ASSERT_EQ(grouped.status, 0) << grouped.err;
+  ASSERT_EQ(apart.status, 0) << apart.err;
+  EXPECT_EQ(apart.out, grouped.out);
+  EXPECT_EQ(piped.out, grouped.out);
+  const auto input = nlohmann::ordered_json::parse(grouped.out).at("input");
+  EXPECT_EQ(input.at("Ground").at("surface").size(), 3u);
+  EXPECT_EQ(input.at("Ground").at("rockFace").at("angle").get<double>(), 60);
+  EXPECT_FALSE(nlohmann::ordered_json::parse(RunCli({"--format", "json"}).out)
+                   .at("input")
+                   .contains("Ground"));
+
+  WriteBytes(Path("bad.json"), "{\"strips\": [{\"q\": 5, \"from\": 3, \"to\": 1}]}");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--ground", Path("bad.json").string()},
+       "--ground \"" + Path("bad.json").string() +
+           "\": line 1, column 39: group Ground, strips[0].to: 1 is not beyond from"},
+      {{"--ground", Path("missing.json").string()}, "--ground: cannot open"},
+      {{"--ground", Path("ground.json").string(), "--ground", Path("ground.json").string()},
+       "--ground given twice"},
+      {{"--case", "-", "--ground", "-"},
+       "standard input can hold the --case file or the --ground file, not both"},
+      {{"batch", "--ground", "-"},
+       "batch: standard input can hold the batch or the --ground file, not both"},
+      {{"slope", "--ground", Path("ground.json").string()}, "--ground"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << "\n  got: " << run.err;
+  }
+}
+
 // Output that cannot be written is a failure of its own, status 1, reported
 // at the first failed write: a long sweep or batch does not run on. The CPU
 // limit (kFirstChunkSeconds) is far below what the whole work takes (ten

@@ -468,5 +468,172 @@ TEST(CaseFileTest, FieldsOfChoicesTakeOnlyTheirChoices) {
   EXPECT_EQ(designCase.standardCheck.seismicIntensity, 7.5);
 }
 
+// The ground behind the wall goes through the design file to the bit, each
+// list an entry a line; a file without the group reads and writes as before.
+TEST(CaseFileTest, GroundRoundTripsThroughTheDesignFile) {
+  DesignCase written;
+  written.ground.surface = {{0, 0}, {2.0, 0.5}, {6.0, 0.5}, {10.0, 3.0}, {12, -0.0}};
+  written.ground.strips = {{20, 1.0, 4.5}, {0.1 + 0.2, 0, 1e-300}};
+  written.ground.lines = {{50, 3.0}};
+  written.ground.rockFace = RockFace{60, 15};
+  const std::string file = WriteCaseFile(written);
+  EXPECT_TRUE(file.ends_with(
+      "    \"wallUnitWeight\": 25\n  },\n  \"Ground\": {\n"
+      "    \"surface\": [\n      [0, 0],\n      [2, 0.5],\n      [6, 0.5],\n      [10, 3],\n"
+      "      [12, -0]\n    ],\n"
+      "    \"strips\": [\n      {\"q\": 20, \"from\": 1, \"to\": 4.5},\n"
+      "      {\"q\": 0.30000000000000004, \"from\": 0, \"to\": 1e-300}\n    ],\n"
+      "    \"lines\": [\n      {\"P\": 50, \"at\": 3}\n    ],\n"
+      "    \"rockFace\": {\"angle\": 60, \"delta\": 15}\n  }\n}\n"))
+      << file;
+  DesignCase read;
+  ASSERT_EQ(ReadCaseFile(file, read), std::nullopt);
+  EXPECT_TRUE(SameDesignCase(read, written));
+
+  // A list alone; the group beside flat fields; the group gives the whole
+  // ground, what it leaves out empty.
+  DesignCase some;
+  some.ground.lines = {{10, 1}};
+  ASSERT_EQ(ReadCaseFile(R"({"B3": 1, "Ground": {"rockFace": {"delta": 10, "angle": 90}}})", some),
+            std::nullopt);
+  EXPECT_TRUE(some.ground.lines.empty());
+  ASSERT_TRUE(some.ground.rockFace.has_value());
+  EXPECT_EQ(some.ground.rockFace->angle, 90);
+  EXPECT_EQ(WriteCaseFile(some).substr(WriteCaseFile(some).find("\"Ground\"")),
+            "\"Ground\": {\n    \"rockFace\": {\"angle\": 90, \"delta\": 10}\n  }\n}\n");
+
+  // An empty ground writes no group, and the empty group reads as none.
+  DesignCase empty;
+  ASSERT_EQ(ReadCaseFile(R"({"Ground": {"surface": [], "strips": []}})", empty), std::nullopt);
+  EXPECT_TRUE(empty.ground.Empty());
+  EXPECT_EQ(WriteCaseFile(empty), WriteCaseFile(DesignCase{}));
+
+  // A change of the ground alone, to the bit, is a change of the design case.
+  DesignCase moved = written;
+  moved.ground.surface.back().y = 0.0;
+  EXPECT_FALSE(SameDesignCase(moved, written));
+  moved = written;
+  moved.ground.rockFace.reset();
+  EXPECT_FALSE(SameDesignCase(moved, written));
+}
+
+// Every value of the ground is refused where it stands, with what is wrong,
+// and the case is left as it was.
+TEST(CaseFileTest, RefusesBadGroundValuesWhereTheyStand) {
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  std::string manyPoints = R"({"Ground": {"surface": [[0, 0])";
+  for (int i = 1; i <= 20; ++i) {
+    manyPoints += ", [" + std::to_string(i) + ", 0]";
+  }
+  manyPoints += "]}}";
+  std::string manyLines = R"({"Ground": {"lines": [)";
+  for (int i = 0; i <= 10; ++i) {
+    manyLines += std::string(i == 0 ? "" : ", ") + R"({"P": 1, "at": 1})";
+  }
+  manyLines += "]}}";
+  const Case cases[] = {
+      {R"({"Ground": 3})", "line 1, column 12: group Ground: expected an object of fields, found"},
+      {R"({"Ground": {}, "Ground": {}})", "line 1, column 16: group Ground given twice"},
+      {R"({"Ground": {"slope": []}})",
+       "line 1, column 13: unknown field \"slope\" in group Ground"},
+      {R"({"Ground": {"lines": [], "lines": []}})", "line 1, column 26: field lines given twice"},
+      {R"({"Ground": {"surface": {"x": 0}}})",
+       "line 1, column 24: group Ground, surface: expected an array, found an object"},
+      {R"({"Ground": {"surface": [[0, 0], [1]]}})",
+       "line 1, column 33: group Ground, surface[1]: expected a point [x, y] of two numbers"},
+      {R"({"Ground": {"surface": [[0, 0], [1, 2, 3]]}})",
+       "line 1, column 33: group Ground, surface[1]: expected a point"},
+      {R"({"Ground": {"surface": [[0, 0], 1]}})",
+       "line 1, column 33: group Ground, surface[1]: expected a point [x, y] of two numbers, "
+       "found a number"},
+      {R"({"Ground": {"surface": [[0, "0"]]}})",
+       "line 1, column 29: group Ground, surface[0].y: expected a number, found the text \"0\""},
+      {R"({"Ground": {"surface": [[0, [0]]]}})",
+       "line 1, column 29: group Ground, surface[0].y: expected a number, found an array"},
+      {R"({"Ground": {"surface": [[0, 1e999]]}})",
+       "line 1, column 29: group Ground, surface[0].y: 1e999 is not a finite number"},
+      {R"({"Ground": {"surface": [[0.5, 0]]}})",
+       "line 1, column 26: group Ground, surface[0].x: 0.5 is not 0: the surface starts where the "
+       "fill meets the back, at [0, 0]"},
+      {R"({"Ground": {"surface": [[0, 0], [2, 1], [2, 3]]}})",
+       "line 1, column 42: group Ground, surface[2].x: 2 is not beyond the x of the point before"},
+      {R"({"Ground": {"surface": [[0, 0], [-1, 1]]}})",
+       "line 1, column 34: group Ground, surface[1].x: -1 is not beyond"},
+      {manyPoints, "line 1, column 195: group Ground, surface[20]: more than 20 points"},
+      {manyLines, "group Ground, lines[10]: more than 10 line loads"},
+      {"{\"Ground\": {\n  \"strips\": [{\"q\": -5, \"from\": 0, \"to\": 1}]\n}}",
+       "line 2, column 20: group Ground, strips[0].q: -5 is negative"},
+      {R"({"Ground": {"strips": [{"q": 5, "from": 2, "to": 2}]}})",
+       "line 1, column 50: group Ground, strips[0].to: 2 is not beyond from"},
+      {R"({"Ground": {"strips": [{"to": 3, "q": 5, "from": -1}]}})",
+       "line 1, column 50: group Ground, strips[0].from: -1 is negative: a load stands on the "
+       "fill"},
+      {R"({"Ground": {"strips": [{"q": 5, "from": 2}]}})",
+       "line 1, column 24: group Ground, strips[0]: \"to\" is missing"},
+      {R"({"Ground": {"strips": [{"q": 5, "q": 2}]}})",
+       "line 1, column 33: field strips[0].q given twice"},
+      {R"({"Ground": {"strips": [{"load": 5}]}})",
+       "line 1, column 25: unknown field \"strips[0].load\" in group Ground"},
+      {R"({"Ground": {"strips": [[5, 0, 1]]}})",
+       "line 1, column 24: group Ground, strips[0]: expected an object, found an array"},
+      {R"({"Ground": {"lines": [{"P": 1, "at": 1}, {"P": null, "at": 1}]}})",
+       "line 1, column 48: group Ground, lines[1].P: expected a number, found null"},
+      {R"({"Ground": {"lines": [{"P": 10, "at": -0.5}]}})",
+       "line 1, column 39: group Ground, lines[0].at: -0.5 is negative"},
+      {R"({"Ground": {"rockFace": [60, 15]}})",
+       "line 1, column 25: group Ground, rockFace: expected an object, found an array"},
+      {R"({"Ground": {"rockFace": {"angle": 0, "delta": 15}}})",
+       "line 1, column 35: group Ground, rockFace.angle: 0 degrees does not rise to meet the "
+       "surface"},
+      {R"({"Ground": {"rockFace": {"angle": 95, "delta": 15}}})",
+       "rockFace.angle: 95 degrees does not rise"},
+      {R"({"Ground": {"rockFace": {"angle": 60, "delta": 90}}})",
+       "line 1, column 48: group Ground, rockFace.delta: 90 degrees is not from 0 to below 90"},
+      {R"({"Ground": {"rockFace": {"angle": 60}}})",
+       "line 1, column 25: group Ground, rockFace: \"delta\" is missing"},
+      {R"({"Ground": {"rockFace": {"angle": true, "delta": 1}}})",
+       "group Ground, rockFace.angle: expected a number, found true"},
+  };
+  for (const Case& c : cases) {
+    DesignCase designCase;
+    designCase.ground.lines = {{7, 7}};
+    const auto error = ReadCaseFile(c.file, designCase);
+    ASSERT_TRUE(error.has_value()) << c.file;
+    EXPECT_NE(error->find(c.message), std::string::npos) << c.file << "\n  gave: " << *error;
+    ASSERT_EQ(designCase.ground.lines.size(), 1u) << c.file;
+    EXPECT_EQ(designCase.ground.lines[0].P, 7) << c.file;
+  }
+}
+
+// What `wallcheck-cli --ground` reads: the group's object alone, refused
+// as it is in a design file.
+TEST(CaseFileTest, GroundFileHoldsTheGroupsObject) {
+  Ground ground;
+  ASSERT_EQ(
+      ParseGroundFile(R"({"surface": [[0, 0], [3, 1]], "lines": [{"P": 5, "at": 2}]})", ground),
+      std::nullopt);
+  ASSERT_EQ(ground.surface.size(), 2u);
+  EXPECT_EQ(ground.surface[1].y, 1);
+  ASSERT_EQ(ground.lines.size(), 1u);
+
+  const auto notObject = ParseGroundFile("[1]", ground);
+  ASSERT_TRUE(notObject.has_value());
+  EXPECT_EQ(CaseFileErrorText(*notObject, "'g.json'"),
+            "'g.json': line 1, column 1: group Ground: expected an object of fields, found an "
+            "array");
+  const auto bad = ParseGroundFile("{\"strips\": [{\"q\": 1, \"from\": 3, \"to\": 1}]}", ground);
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_EQ(bad->kind, CaseFileError::Kind::kBadGround);
+  EXPECT_EQ(bad->groundProblem, GroundProblem::kEmptyStrip);
+  EXPECT_EQ(CaseFileErrorText(*bad),
+            "line 1, column 39: group Ground, strips[0].to: 1 is not beyond from");
+  EXPECT_TRUE(ParseGroundFile(R"({"surface": []} x)", ground).has_value());
+  EXPECT_TRUE(ParseGroundFile(R"({"FillSoil": {}})", ground).has_value());
+  EXPECT_EQ(ground.surface.size(), 2u);  // left as it was
+}
+
 }  // namespace
 }  // namespace wallcheck::core

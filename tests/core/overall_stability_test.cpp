@@ -380,6 +380,68 @@ TEST(OverallStabilityTest, SearchFindsTheBruteForceMinimumOnRandomWalls) {
   }
 }
 
+// The ground behind the wall enters the model: its points from Q, strips and
+// line loads where they stand. The plane at β given as points is the model
+// without a ground; a line load is the limit of a narrow strip of its load;
+// loads on the fill lower F; the search still finds the brute force's
+// minimum.
+TEST(OverallStabilityTest, GroundBehindTheWallEntersTheModel) {
+  const DesignCase plane;
+  const SlopeModel planeModel = *WallSlopeModel(plane);
+  const Point Q = planeModel.surface[2];
+  const Point top = planeModel.surface[3];
+  DesignCase points = plane;
+  points.ground.surface = {{0, 0}, {top.x - Q.x, top.y - Q.y}};
+  const double Fplane = CheckOverallStability(plane).staticSituation.F;
+  EXPECT_NEAR(CheckOverallStability(points).staticSituation.F, Fplane, 1e-5 * Fplane);
+
+  DesignCase broken;
+  broken.ground.surface = {{0, 0}, {2, 0.5}, {6, 0.5}, {10, 3}};
+  const OverallStability bare = CheckOverallStability(broken);
+  ASSERT_TRUE(bare.applicable) << bare.reason;
+  broken.ground.strips = {{20, 1.0, 4.5}};
+  broken.ground.lines = {{50, 3.0}};
+  const SlopeModel model = *WallSlopeModel(broken);
+  const double h = Q.y;
+  ASSERT_EQ(model.surface.size(), 7u);
+  EXPECT_EQ(model.surface[3].x, Q.x + 2);
+  EXPECT_EQ(model.surface[5].y, h + 3);
+  EXPECT_EQ(model.surface[6].y, h + 3);
+  ASSERT_EQ(model.surcharges.size(), 1u);
+  EXPECT_EQ(model.surcharges[0].from, Q.x + 1);
+  ASSERT_EQ(model.lineLoads.size(), 1u);
+  EXPECT_EQ(model.lineLoads[0].x, Q.x + 3);
+  std::string text;
+  const OverallStability loaded = CheckOverallStability(broken, &text);
+  ASSERT_TRUE(loaded.applicable) << loaded.reason;
+  EXPECT_LT(loaded.staticSituation.F, bare.staticSituation.F);
+  EXPECT_NE(text.find("线荷载P=50.000 kN/m"), std::string::npos) << text;
+  EXPECT_NE(text.find("条形荷载q=20.000 kPa"), std::string::npos) << text;
+
+  // The line load against a strip of 500 kPa over 0.1 m, on the critical circle.
+  const OverallSituation& s = loaded.staticSituation;
+  SlopeModel narrow = model;
+  narrow.lineLoads.clear();
+  narrow.surcharges.push_back({Q.x + 2.95, Q.x + 3.05, 500});
+  const double Fline = BishopOnCircle(model, {s.xc, s.yc, s.R}).F;
+  EXPECT_NEAR(BishopOnCircle(narrow, {s.xc, s.yc, s.R}).F, Fline, 2e-4 * Fline);
+
+  const SlipCircleAnalysis analysis(model);
+  const CentreBounds all = analysis.DefaultCentreBounds();
+  const CentreBounds near = {std::max(all.xmin, -3 * h), std::min(all.xmax, 4 * h), all.ymin,
+                             std::min(all.ymax, 7 * h)};
+  BruteForce brute = BruteForceMinimum(analysis, near, h / 4, h / 40);
+  const CentreBounds around = {brute.circle.xc - h / 4, brute.circle.xc + h / 4,
+                               brute.circle.yc - h / 4, brute.circle.yc + h / 4};
+  const BruteForce fine = BruteForceMinimum(analysis, around, h / (kSlowBuild ? 20 : 40), h / 400,
+                                            &brute.circle, h / 20);
+  brute = fine.F < brute.F ? fine : brute;
+  EXPECT_LE(s.F, brute.F * 1.001) << "brute force on (" << brute.circle.xc << ", "
+                                  << brute.circle.yc << "), R " << brute.circle.R << "; search on ("
+                                  << s.xc << ", " << s.yc << "), R " << s.R << " h " << h;
+  EXPECT_GE(s.F, brute.F * 0.99);
+}
+
 // A search from the critical circles of a neighbouring case (the cell before
 // it in a map's row, the point before it in a sweep) finds what a cold search
 // finds, along a sweep of the base's width and of the ground's friction.

@@ -305,6 +305,49 @@ TEST(SlipCircleTest, SlicesAgreeWithAFineIntegrationOfTheModel) {
 // On random circles through three models (one soil, three soils, a block on
 // the crest with water and a strip), the quadrature's F lies within 0.05 % of
 // the same circle summed in 10 000 slices.
+// With φ = 0 Bishop's F is c·R·L over the driving moment, and on level
+// ground the soil's own moment about a centre above it cancels: a line load
+// Q at x from the centre gives F = c·R·L/(Q·x), a strip q from a to b
+// c·R·L/(q·(b² − a²)/2). A load beyond the mass adds nothing; one on its
+// end counts. The same by quadrature and by classical slices.
+TEST(SlipCircleTest, LineLoadsAgainstTheClosedFormOfAFrictionlessSoil) {
+  SlopeModel model;
+  model.surface = {{-10, 0}, {10, 0}};
+  model.layers = {{20, 0, 18, std::nullopt, {}}};
+  const SlipCircle circle{0, 3, 5};                            // meets the ground at x = ±4
+  const double resisting = 20 * 5 * (2 * std::acos(0.6) * 5);  // c·R·L, L = 9.27295 m
+  struct Case {
+    std::vector<SurfaceLineLoad> lines;
+    std::vector<SurchargeStrip> strips;
+    double moment;  // kN·m/m about the centre
+  };
+  const Case cases[] = {
+      {{{2, 100}}, {}, 200},           {{{2, 100}, {6, 500}}, {}, 200}, {{{4, 100}}, {}, 400},
+      {{{2, 100}, {-1, 50}}, {}, 150}, {{}, {{1, 3, 40}}, 160},
+  };
+  for (const Case& c : cases) {
+    SlopeModel loaded = model;
+    loaded.lineLoads = c.lines;
+    loaded.surcharges = c.strips;
+    const SlipCircleAnalysis analysis(loaded);
+    ASSERT_EQ(analysis.error(), std::nullopt);
+    const CircleResult quadrature = analysis.Evaluate(circle);
+    ASSERT_EQ(quadrature.status, CircleStatus::kValid) << c.moment;
+    EXPECT_NEAR(quadrature.F, resisting / c.moment, 1e-6 * quadrature.F) << c.moment;
+    EXPECT_NEAR(analysis.Evaluate(circle, false, 50).F, resisting / c.moment, 1e-3 * quadrature.F)
+        << c.moment;
+  }
+  EXPECT_NEAR(BishopOnCircle(
+                  [&] {
+                    SlopeModel m = model;
+                    m.lineLoads = {{2, 100}};
+                    return m;
+                  }(),
+                  circle)
+                  .F,
+              4.63648, 5e-6);
+}
+
 TEST(SlipCircleTest, QuadratureAgreesWithTenThousandSlices) {
   SlopeModel block = Acads1a();
   block.water = {{20, 26}, {40, 29}, {70, 31}};

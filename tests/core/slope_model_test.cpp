@@ -39,6 +39,7 @@ TEST(SlopeModelTest, ReadsEveryPartOfAModelFile) {
   const std::string file = Edited(R"("layers")", R"("water": [[20, 24], [70, 30]],
   "gammaWater": 9.8, "kh": 0.05,
   "surcharges": [{"from": 55, "to": 60, "q": 10}, {"from": 60, "to": 70, "q": 0}],
+  "lineLoads": [{"x": 58, "P": 30}],
   "extent": {"xmin": 21, "xmax": 69.5},
   "regions": [{"gamma": 24, "outline": [[60, 35], [62, 35], [62, 38], [60, 38]]}],
   "layers")");
@@ -64,6 +65,9 @@ TEST(SlopeModelTest, ReadsEveryPartOfAModelFile) {
   ASSERT_EQ(model.surcharges.size(), 2u);
   EXPECT_EQ(model.surcharges[0].to, 60);
   EXPECT_EQ(model.surcharges[0].q, 10);
+  ASSERT_EQ(model.lineLoads.size(), 1u);
+  EXPECT_EQ(model.lineLoads[0].x, 58);
+  EXPECT_EQ(model.lineLoads[0].P, 30);
   ASSERT_TRUE(model.extent);
   EXPECT_EQ(model.extent->xmin, 21);
   EXPECT_EQ(model.extent->xmax, 69.5);
@@ -152,6 +156,10 @@ TEST(SlopeModelTest, RefusesBadFilesSayingWhereAndLeavesTheModelAlone) {
        "surcharges[0]: to = 5 is not beyond from = 5"},
       {Edited("\"layers\"", "\"surcharges\": [{\"from\": 5, \"to\": 6, \"q\": -1}], \"layers\""),
        "surcharges[0].q: -1 is negative"},
+      {Edited("\"layers\"", "\"lineLoads\": [{\"x\": 5, \"P\": -2}], \"layers\""),
+       "lineLoads[0].P: -2 is negative"},
+      {Edited("\"layers\"", "\"lineLoads\": [{\"x\": 5}], \"layers\""),
+       "lineLoads[0]: \"P\" missing"},
       {Edited("\"layers\"", "\"extent\": {\"xmin\": 10, \"xmax\": 60}, \"layers\""),
        "extent: 10…60 is not inside the surface's x range 20…70"},
       {Edited("\"layers\"", "\"extent\": {\"xmin\": 40}, \"layers\""), "extent: \"xmax\" missing"},

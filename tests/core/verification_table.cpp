@@ -26,6 +26,7 @@
 #include "core/check/verdict_table.h"
 #include "core/gb50007/standard_check.h"
 #include "core/gb50007/standard_formulas.h"
+#include "core/gb50007/trial_wedge.h"
 #include "core/legacy/calculation.h"
 #include "core/slope/overall_stability.h"
 #include "core/slope/slip_circle.h"
@@ -250,6 +251,126 @@ std::vector<Row> WallBodyRows() {
   return rows;
 }
 
+// The trial wedge against the finite-fill formula's worked examples and
+// Appendix L's closed form, which it must reproduce on a plane surface.
+std::vector<Row> TrialWedgeRows() {
+  std::vector<Row> rows;
+  const auto add = [&rows](std::string example, std::string quantity, std::string source,
+                           double published, int decimals, double ours) {
+    rows.push_back({std::move(example), std::move(quantity), std::move(source), published, decimals,
+                    false, ours});
+  };
+  const auto fill = [](double gamma, double phi, double delta, double c, double q) {
+    WedgeFill f;
+    f.gamma = gamma;
+    f.gammaBelow = gamma;
+    f.phi = phi;
+    f.delta = delta;
+    f.c = c;
+    f.q = q;
+    return f;
+  };
+  // GB 50007-2011 6.7.3-2 (GB 50330-2013 6.2.8), written out here:
+  // ka = sin(α+β)/[sin(α−δ+θ−δr)·sin(θ−β)]·[sin(α+θ)·sin(θ−δr)/sin²α − η·cosδr/sinα].
+  const auto finiteFill = [](double h, double a, double b, double t, double d, double dr,
+                             double gamma, double c) {
+    const double A = Radians(a), B = Radians(b), T = Radians(t), D = Radians(d), R = Radians(dr);
+    const double k = std::sin(A + B) / (std::sin(A - D + T - R) * std::sin(T - B)) *
+                     (std::sin(A + T) * std::sin(T - R) / (std::sin(A) * std::sin(A)) -
+                      2 * c / (gamma * h) * std::cos(R) / std::sin(A));
+    return 0.5 * gamma * h * h * k;
+  };
+
+  {
+    Ground rock;
+    rock.rockFace = RockFace{60, 15};
+    const std::string example =
+        "Fill against a rock face: H 6 m, back 60°, face 60°, γ 17, φ 30°, δ = δr = 15°, c 0";
+    add(example, "Ea, kN/m, ψa = 1.0", "2010 exam, keyed 250 [X]", 249.85, 2,
+        TrialWedgeOf(6, 60, 0, rock, fill(17, 30, 15, 0, 0)).Ea);
+    add(example, "Ea without the face, kN/m", "the same exam: the unbounded Coulomb wedge [X]",
+        186.3, 1, TrialWedgeOf(6, 60, 0, Ground{}, fill(17, 30, 15, 0, 0)).Ea);
+  }
+  {
+    Ground rock;
+    rock.rockFace = RockFace{50, 12};
+    const std::string example =
+        "Fill against a rock face: H 6 m, back 70°, slope 30°, face 50°, δ 10°, δr 12°, γ 20, "
+        "φ 30°, c 25 kPa";
+    add(example, "Ea, kN/m",
+        "6.7.3-2 (GB 50330-2013 6.2.8-1) [K]; its exam keys 172.8 from Ka "
+        "rounded to 0.48",
+        finiteFill(6, 70, 30, 50, 10, 12, 20, 25), 2,
+        TrialWedgeOf(6, 70, 30, rock, fill(20, 30, 10, 25, 0)).Ea);
+  }
+
+  // Appendix L on plane surfaces: E(h) = ½γh²Ka without ψa.
+  struct Plane {
+    const char* example;
+    double h, alpha, beta, phi, delta, gamma, c, q;
+  };
+  const Plane planes[] = {
+      {"Coulomb, φ 30°, δ 20°, α 90°, β 0, γ 18, H 6 m", 6, 90, 0, 30, 20, 18, 0, 0},
+      {"Back 75° through the fill, slope 10°, φ 36°, δ 18°, γ 15, H 10 m", 10, 75, 10, 36, 18, 15,
+       0, 0},
+      {"Cohesion and load, α 80°, β 15°, φ 30°, δ 10°, c 10 kPa, q 20 kPa, γ 18, H 5 m", 5, 80, 15,
+       30, 10, 18, 10, 20},
+      {"The defaults' fill: α 80.2°, β 15° > φ 12°, δ 3.96°, c 13 kPa, γ 18.1, H 5.6 m", 5.6,
+       Degrees(std::atan2(5.8, 1.0)), 15, 12, 3.96, 18.1, 13, 0},
+  };
+  for (const Plane& p : planes) {
+    const AppendixLTerms t = AppendixLTermsOf(p.alpha, p.beta, p.phi, p.delta);
+    add(p.example, "E(h), kN/m", "Appendix L's closed form [L]",
+        ThrustAbove(t, FillLoad{p.gamma, p.c, p.q}, p.h), 3,
+        TrialWedgeOf(p.h, p.alpha, p.beta, Ground{}, fill(p.gamma, p.phi, p.delta, p.c, p.q)).Ea);
+  }
+  {
+    WedgeFill layered = fill(18, 30, 0, 0, 0);
+    layered.gammaBelow = 10;
+    layered.waterDepth = 4;
+    const AppendixLTerms rankine = AppendixLTermsOf(90, 0, 30, 0);
+    add("Water apart, vertical smooth back, level fill, H 8 m, water 4 m below the top, γ 18, "
+        "γ′ 10, φ 30°",
+        "E(h), kN/m", "Appendix L on the layered σ′v [L]",
+        ThrustAbove(rankine, LayeredFill(18, 10, 4, 8, 0, 0), 8), 3,
+        TrialWedgeOf(8, 90, 0, Ground{}, layered).Ea);
+  }
+  return rows;
+}
+
+// What the trial wedge's tests hold it against.
+std::string TrialWedgeTestsTable() {
+  Ground line;
+  line.lines = {{90, 5}};
+  const auto culmann = [&line](double alpha, bool loaded) {
+    WedgeFill f;
+    f.gamma = 15;
+    f.gammaBelow = 15;
+    f.phi = 36;
+    f.delta = 18;
+    return TrialWedgeOf(10, alpha, 10, loaded ? line : Ground{}, f).Ea;
+  };
+  return "| Case | Quantity | Held against | Ours |\n"
+         "|---|---|---|---|\n"
+         "| 160 seeded random plane surfaces: α 70…105°, β −10…φ−3°, φ 15…40°, c, q, water in two "
+         "layers under level fill, θ 0…6° | Ea; z | Appendix L's closed form with the standard "
+         "check's θ: within 1e-9; z within 0.5 % | (test) |\n"
+         "| A four-segment surface with two strips and a line load, dry and with water | Ea | the "
+         "largest of 40 000 planes computed apart (polygons clipped at the water): never below, "
+         "within 1e-4 | (test) |\n"
+         "| A berm and a slope with two strips and a line load, c 0 and 12 kPa | z | the "
+         "centroid of dE/dy by differences of E(y) at 600 depths: within 0.5 % | (test) |\n"
+         "| Strips and a line load on a broken surface | Ea | a strip over the whole surface is "
+         "the uniform q; one beyond the wedge's reach changes nothing; a line load moving away "
+         "lowers Ea until it leaves the wedge | (test) |\n"
+         "| Textbook Culmann example: back 75°, slope 10°, φ 36°, δ 18°, γ 15, H 10 m | Ea, kN/m "
+         "| a trial wedge over 40 000 planes computed apart: 306.28 | " +
+         Fixed(culmann(75, false), 3) +
+         " |\n"
+         "| The same with 90 kN/m at 5 m from the crest | Ea, kN/m | the same, 349.43 | " +
+         Fixed(culmann(75, true), 3) + " |\n";
+}
+
 // The defaults by both methods, in the standard's units.
 std::string DefaultsTable() {
   const DesignCase defaults;
@@ -403,6 +524,26 @@ std::string Document() {
   for (const Row& row : SituationRows()) {
     text += RowText(row);
   }
+  text +=
+      "\n"
+      "## Earth pressure by the trial wedge (试楔法)\n"
+      "\n"
+      "The trial wedge (`core/gb50007/trial_wedge.h`), which takes the ground as it is: a\n"
+      "surface of segments, strip and line loads, a stable rock face. On a plane surface it\n"
+      "must be Appendix L's closed form; against a rock face, the finite-fill formula of\n"
+      "GB 50007-2011 6.7.3-2 (GB 50330-2013 6.2.8-1). Ea is E(h), without ψa. [X] a 2010\n"
+      "exam whose figures were supplied with the requirements of this check; its answer\n"
+      "249.85 kN/m is the formula's with ψa = 1.0. [K] the finite-fill formula's value,\n"
+      "computed in this program. [L] Appendix L's closed form through the standard\n"
+      "check's own building blocks.\n"
+      "\n"
+      "| Example | Quantity | Source | Published or closed form | Ours | Difference |\n"
+      "|---|---|---|---|---|---|\n";
+  for (const Row& row : TrialWedgeRows()) {
+    text += RowText(row);
+  }
+  text += "\n";
+  text += TrialWedgeTestsTable();
   text +=
       "\n"
       "## The built-in defaults, report and standard check\n"

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -163,6 +166,291 @@ std::vector<Token> EventTokens(std::string_view bytes) {
   return tokens;
 }
 
+// Reads the group "Ground" from the parser's events, each value checked
+// where it stands: its four keys, the surface's points [x, y], the strips'
+// and line loads' objects and the rock face's. The shape bounds the nesting:
+// anything that does not fit it stops the parse at once.
+class GroundReader {
+ public:
+  using Found = Error::Found;
+
+  explicit GroundReader(std::string_view bytes) : bytes_(bytes) {}
+
+  const Ground& ground() const { return ground_; }
+
+  // Each event at the token that starts at the byte `at`; an error stops the
+  // parse.
+  std::optional<Error> Key(const std::string& name, std::size_t at) {
+    if (at_ == At::kGroup) {
+      constexpr std::string_view kLists[] = {"surface", "strips", "lines", "rockFace"};
+      const auto* found = std::find(std::begin(kLists), std::end(kLists), name);
+      if (found == std::end(kLists)) {
+        return Problem(Error::Kind::kUnknownField, at, name);
+      }
+      list_ = static_cast<List>(found - std::begin(kLists));
+      const auto index = static_cast<std::size_t>(list_);
+      if (listsSeen_[index]) {
+        return Problem(Error::Kind::kGivenTwice, at, name);
+      }
+      listsSeen_[index] = true;
+      at_ = list_ == List::kRockFace ? At::kRockFace : At::kList;
+      return std::nullopt;
+    }
+    // Inside an entry's object: the only other place keys stand.
+    const std::span<const std::string_view> keys = EntryKeys();
+    const auto found = std::find(keys.begin(), keys.end(), name);
+    if (found == keys.end()) {
+      return Problem(Error::Kind::kUnknownField, at, EntryPath() + "." + name);
+    }
+    key_ = static_cast<std::size_t>(found - keys.begin());
+    if (entry_[key_].text.data() != nullptr) {
+      return Problem(Error::Kind::kGivenTwice, at, ValuePath(keys[key_]));
+    }
+    at_ = At::kEntryValue;
+    return std::nullopt;
+  }
+
+  std::optional<Error> StartArray(std::size_t at) {
+    if (at_ == At::kList) {
+      at_ = At::kEntries;
+      count_ = 0;
+      return std::nullopt;
+    }
+    if (at_ == At::kEntries && list_ == List::kSurface) {
+      if (count_ >= kMaxGroundPoints) {
+        return Fault(GroundProblem::kTooMany, at, EntryPath());
+      }
+      entry_ = {};
+      values_ = 0;
+      entryAt_ = at;
+      at_ = At::kPoint;
+      return std::nullopt;
+    }
+    return Wrong(Found::kArray, {}, at);
+  }
+
+  std::optional<Error> EndArray() {
+    if (at_ == At::kEntries) {
+      at_ = At::kGroup;
+      return std::nullopt;
+    }
+    // The end of a point: exactly two numbers, judged after the points before.
+    if (values_ != 2) {
+      return Fault(GroundProblem::kNotAPoint, entryAt_, EntryPath(), {}, Found::kArray);
+    }
+    const GroundPoint point{entry_[0].value, entry_[1].value};
+    if (auto fault = SurfacePointFault(ground_.surface, point)) {
+      return ValueFault(*fault);
+    }
+    ground_.surface.push_back(point);
+    ++count_;
+    at_ = At::kEntries;
+    return std::nullopt;
+  }
+
+  std::optional<Error> StartObject(std::size_t at) {
+    const bool listed = at_ == At::kEntries && list_ != List::kSurface;
+    if (!listed && at_ != At::kRockFace) {
+      return Wrong(Found::kObject, {}, at);
+    }
+    if (listed && count_ >= (list_ == List::kStrips ? kMaxStripLoads : kMaxLineLoads)) {
+      return Fault(GroundProblem::kTooMany, at, EntryPath());
+    }
+    entry_ = {};
+    entryAt_ = at;
+    at_ = At::kEntryKey;
+    return std::nullopt;
+  }
+
+  // `closed` tells the group's own object ended.
+  std::optional<Error> EndObject(bool& closed) {
+    if (at_ == At::kGroup) {
+      closed = true;
+      return std::nullopt;
+    }
+    const std::span<const std::string_view> keys = EntryKeys();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (entry_[k].text.data() == nullptr) {
+        return Fault(GroundProblem::kMissingValue, entryAt_, EntryPath(), std::string(keys[k]));
+      }
+    }
+    std::optional<GroundFault> fault;
+    if (list_ == List::kStrips) {
+      const StripLoad strip{entry_[0].value, entry_[1].value, entry_[2].value};
+      fault = StripFault(strip);
+      if (!fault) {
+        ground_.strips.push_back(strip);
+      }
+    } else if (list_ == List::kLines) {
+      const LineLoad line{entry_[0].value, entry_[1].value};
+      fault = LineFault(line);
+      if (!fault) {
+        ground_.lines.push_back(line);
+      }
+    } else {
+      const RockFace face{entry_[0].value, entry_[1].value};
+      fault = RockFaceFault(face);
+      if (!fault) {
+        ground_.rockFace = face;
+      }
+    }
+    if (fault) {
+      return ValueFault(*fault);
+    }
+    ++count_;
+    at_ = list_ == List::kRockFace ? At::kGroup : At::kEntries;
+    return std::nullopt;
+  }
+
+  std::optional<Error> Number(std::string_view text, std::size_t at) {
+    if (at_ != At::kPoint && at_ != At::kEntryValue) {
+      return Wrong(Found::kNumber, text, at);
+    }
+    if (at_ == At::kPoint) {
+      if (values_ == 2) {
+        return Fault(GroundProblem::kNotAPoint, entryAt_, EntryPath(), {}, Found::kArray);
+      }
+      key_ = values_++;
+    }
+    const std::string path = ValuePath(EntryKeys()[key_]);
+    const std::optional<double> value = ReadNumberField(text);
+    if (!value) {
+      return Fault(GroundProblem::kNotFinite, at, path, std::string(text));
+    }
+    entry_[key_] = {*value, text, at};
+    if (at_ == At::kEntryValue) {
+      at_ = At::kEntryKey;
+    }
+    return std::nullopt;
+  }
+
+  // A value of the wrong kind where a list, a point, an object or a number
+  // belongs (the parser gives keys only inside the objects this reader opens).
+  std::optional<Error> Wrong(Found found, std::string_view text, std::size_t at) {
+    switch (at_) {
+      case At::kList:
+        return Fault(GroundProblem::kNotAList, at, std::string(ListName()), std::string(text),
+                     found);
+      case At::kEntries:
+        return Fault(
+            list_ == List::kSurface ? GroundProblem::kNotAPoint : GroundProblem::kNotAnObject, at,
+            EntryPath(), std::string(text), found);
+      case At::kRockFace:
+        return Fault(GroundProblem::kNotAnObject, at, std::string(ListName()), std::string(text),
+                     found);
+      case At::kPoint:
+        if (values_ == 2) {
+          return Fault(GroundProblem::kNotAPoint, entryAt_, EntryPath(), {}, Found::kArray);
+        }
+        return Fault(GroundProblem::kNotANumber, at, ValuePath(EntryKeys()[values_]),
+                     std::string(text), found);
+      case At::kEntryValue:
+      case At::kGroup:
+      case At::kEntryKey:
+        break;
+    }
+    return Fault(GroundProblem::kNotANumber, at, ValuePath(EntryKeys()[key_]), std::string(text),
+                 found);
+  }
+
+ private:
+  // Where the reader stands: what the next event may be.
+  enum class At : std::uint8_t {
+    kGroup,       // inside the group's object: a key, or its end
+    kList,        // after "surface", "strips" or "lines": the list's '['
+    kEntries,     // inside a list: an entry, or the list's end
+    kPoint,       // inside a surface point: x, y and ']'
+    kRockFace,    // after "rockFace": its '{'
+    kEntryKey,    // inside a strip's, line load's or the rock face's object
+    kEntryValue,  // after one of its keys: the number
+  };
+  enum class List : std::uint8_t { kSurface, kStrips, kLines, kRockFace };
+
+  // A value read, with its text and place for the messages.
+  struct Value {
+    double value = 0;
+    std::string_view text;  // null until read
+    std::size_t at = 0;
+  };
+
+  std::string_view ListName() const {
+    constexpr std::string_view kNames[] = {"surface", "strips", "lines", "rockFace"};
+    return kNames[static_cast<std::size_t>(list_)];
+  }
+
+  std::span<const std::string_view> EntryKeys() const {
+    static constexpr std::string_view kPoint[] = {"x", "y"};
+    static constexpr std::string_view kStrip[] = {"q", "from", "to"};
+    static constexpr std::string_view kLine[] = {"P", "at"};
+    static constexpr std::string_view kRock[] = {"angle", "delta"};
+    switch (list_) {
+      case List::kSurface:
+        return kPoint;
+      case List::kStrips:
+        return kStrip;
+      case List::kLines:
+        return kLine;
+      case List::kRockFace:
+        break;
+    }
+    return kRock;
+  }
+
+  // "strips[2]", "rockFace".
+  std::string EntryPath() const {
+    if (list_ == List::kRockFace) {
+      return std::string(ListName());
+    }
+    return std::string(ListName()) + "[" + std::to_string(count_) + "]";
+  }
+
+  // "strips[2].to", "surface[0].x".
+  std::string ValuePath(std::string_view key) const { return EntryPath() + "." + std::string(key); }
+
+  Error Problem(Error::Kind kind, std::size_t at, std::string name) const {
+    Error error;
+    error.kind = kind;
+    const TextPlace place = PlaceOf(bytes_, at);
+    error.line = place.line;
+    error.column = place.column;
+    error.name = std::move(name);
+    error.group = kGroundGroup;
+    if (kind == Error::Kind::kGivenTwice) {
+      error.group.clear();  // a key of the group, told as a field
+    }
+    return error;
+  }
+
+  Error Fault(GroundProblem problem, std::size_t at, std::string name, std::string value = {},
+              Found found = Found::kNothing) const {
+    Error error = Problem(Error::Kind::kBadGround, at, std::move(name));
+    error.groundProblem = problem;
+    error.value = std::move(value);
+    error.found = found;
+    return error;
+  }
+
+  // A fault of the entry at hand, at the value it names.
+  Error ValueFault(const GroundFault& fault) const {
+    const std::span<const std::string_view> keys = EntryKeys();
+    const auto k =
+        static_cast<std::size_t>(std::find(keys.begin(), keys.end(), fault.value) - keys.begin());
+    const Value& value = entry_[k];
+    return Fault(fault.problem, value.at, ValuePath(keys[k]), std::string(value.text));
+  }
+
+  std::string_view bytes_;
+  Ground ground_;
+  At at_ = At::kGroup;
+  List list_ = List::kSurface;
+  std::array<bool, 4> listsSeen_{};
+  std::size_t count_ = 0;       // entries read of the list at hand
+  std::array<Value, 3> entry_;  // the values of the entry at hand, by key
+  std::size_t key_ = 0;         // the key whose value comes next
+  std::size_t values_ = 0;      // numbers read of the point at hand
+  std::size_t entryAt_ = 0;     // where the entry at hand starts
+};
+
 // Walks the parser's events and writes each field as soon as its number is
 // read. Depth is bounded at two objects, so nesting in a hostile file costs
 // nothing: the first value that does not fit the shape stops the parse.
@@ -175,8 +463,13 @@ class CaseReader {
   using binary_t = Json::binary_t;
   using Found = Error::Found;
 
-  CaseReader(std::string_view bytes, DesignCase& designCase)
-      : bytes_(bytes), tokens_(EventTokens(bytes)), designCase_(designCase) {}
+  // With `groundOnly` the text is a ground file: its one object is what the
+  // group "Ground" holds.
+  CaseReader(std::string_view bytes, DesignCase& designCase, bool groundOnly = false)
+      : bytes_(bytes),
+        tokens_(EventTokens(bytes)),
+        designCase_(designCase),
+        groundExpected_(groundOnly) {}
 
   const std::optional<Error>& error() const { return error_; }
 
@@ -226,14 +519,30 @@ class CaseReader {
   bool binary(binary_t&) { return WrongValue(Found::kNothing); }
   bool start_array(std::size_t) {
     Take();
+    if (ground_) {
+      return Answer(ground_->StartArray(current_.start));
+    }
     return WrongValue(Found::kArray);
   }
-  bool end_array() { return false; }
+  // Only the ground's arrays are ever opened.
+  bool end_array() {
+    Take();
+    return ground_ && Answer(ground_->EndArray());
+  }
 
   bool start_object(std::size_t) {
     Take();
+    if (ground_) {
+      return Answer(ground_->StartObject(current_.start));
+    }
     if (expect_ != Expect::kField) {
       return WrongValue(Found::kObject);
+    }
+    if (groundExpected_) {
+      ++depth_;
+      groundExpected_ = false;
+      ground_.emplace(bytes_);
+      return true;
     }
     if (depth_ == 0 || (depth_ == 1 && group_ && field_ == nullptr)) {
       ++depth_;
@@ -249,6 +558,18 @@ class CaseReader {
 
   bool end_object() {
     Take();
+    if (ground_) {
+      bool closed = false;
+      if (!Answer(ground_->EndObject(closed))) {
+        return false;
+      }
+      if (closed) {
+        designCase_.ground = ground_->ground();
+        ground_.reset();
+        --depth_;
+      }
+      return true;
+    }
     --depth_;
     if (depth_ == 1) {
       group_.reset();
@@ -259,6 +580,9 @@ class CaseReader {
 
   bool key(string_t& name) {
     Take();
+    if (ground_) {
+      return Answer(ground_->Key(name, current_.start));
+    }
     if (depth_ == 1) {
       return TopLevelKey(name);
     }
@@ -337,6 +661,16 @@ class CaseReader {
       }
       headerSeen_ |= bit;
       expect_ = name == "format" ? Expect::kFormat : Expect::kVersion;
+      return true;
+    }
+    // The ground, as the book's cover, may stand beside groups and fields
+    // alike.
+    if (name == kGroundGroup) {
+      if (groundSeen_) {
+        return GivenTwice(name, true);
+      }
+      groundSeen_ = true;
+      groundExpected_ = true;
       return true;
     }
     // The book's cover may stand beside groups and fields alike.
@@ -443,6 +777,9 @@ class CaseReader {
 
   bool Number() {
     const std::string_view text = Take();
+    if (ground_) {
+      return Answer(ground_->Number(text, current_.start));
+    }
     if (expect_ == Expect::kVersion || field_ == nullptr || project_ != Project::kOutside) {
       return WrongValue(Found::kNumber, text);
     }
@@ -466,6 +803,9 @@ class CaseReader {
 
   // A value of the wrong kind, at the token at hand.
   bool WrongValue(Found found, std::string_view text = {}) {
+    if (ground_) {
+      return Answer(ground_->Wrong(found, text, current_.start));
+    }
     Error error = At(Error::Kind::kNotANumber);
     error.found = found;
     error.value = text;
@@ -473,6 +813,9 @@ class CaseReader {
       error.kind = Error::Kind::kWrongFormat;
     } else if (expect_ == Expect::kVersion) {
       error.kind = Error::Kind::kWrongVersion;
+    } else if (groundExpected_) {
+      error.kind = Error::Kind::kGroupNotObject;
+      error.name = kGroundGroup;
     } else if (depth_ == 0) {
       error.kind = Error::Kind::kNotAnObject;
     } else if (field_ != nullptr) {
@@ -498,6 +841,9 @@ class CaseReader {
     return false;
   }
 
+  // The ground reader's answer to an event.
+  bool Answer(std::optional<Error> error) { return error ? Fail(std::move(*error)) : true; }
+
   std::string_view bytes_;
   std::vector<Token> tokens_;  // the tokens of the events, in order
   std::size_t nextToken_ = 0;
@@ -520,6 +866,10 @@ class CaseReader {
   bool projectSeen_ = false;
   const ProjectField* projectField_ = nullptr;  // the field whose text comes next
   std::vector<bool> projectFieldsSeen_ = std::vector<bool>(ProjectFields().size());
+  // The group "Ground": its object comes next, or is being read.
+  bool groundSeen_ = false;
+  bool groundExpected_;
+  std::optional<GroundReader> ground_;
 };
 
 std::string FoundText(const Error& error) {
@@ -542,6 +892,52 @@ std::string FoundText(const Error& error) {
       break;
   }
   return "nothing";
+}
+
+// A problem of the group "Ground" in English, with the place in the group.
+std::string GroundText(const Error& error) {
+  std::string text = "group Ground";
+  text += error.name.empty() ? ": " : ", " + error.name + ": ";
+  const std::string found = FoundText(error);
+  switch (error.groundProblem) {
+    case GroundProblem::kNotAList:
+      return text + "expected an array, found " + found;
+    case GroundProblem::kNotAPoint:
+      return text + "expected a point [x, y] of two numbers, found " + found;
+    case GroundProblem::kNotAnObject:
+      return text + "expected an object, found " + found;
+    case GroundProblem::kNotANumber:
+      return text + "expected a number, found " + found;
+    case GroundProblem::kNotFinite:
+      return text + error.value + " is not a finite number";
+    case GroundProblem::kTooMany:
+      if (error.name.starts_with("surface")) {
+        return text + "more than " + std::to_string(kMaxGroundPoints) + " points";
+      }
+      if (error.name.starts_with("strips")) {
+        return text + "more than " + std::to_string(kMaxStripLoads) + " strip loads";
+      }
+      return text + "more than " + std::to_string(kMaxLineLoads) + " line loads";
+    case GroundProblem::kMissingValue:
+      return text + "\"" + error.value + "\" is missing";
+    case GroundProblem::kFirstPointNotQ:
+      return text + error.value +
+             " is not 0: the surface starts where the fill meets the back, at [0, 0]";
+    case GroundProblem::kXNotIncreasing:
+      return text + error.value + " is not beyond the x of the point before it";
+    case GroundProblem::kNegativeLoad:
+      return text + error.value + " is negative";
+    case GroundProblem::kNegativeDistance:
+      return text + error.value + " is negative: a load stands on the fill, from the back on";
+    case GroundProblem::kEmptyStrip:
+      return text + error.value + " is not beyond from";
+    case GroundProblem::kRockAngle:
+      return text + error.value +
+             " degrees does not rise to meet the surface: above 0 and at most 90 degrees";
+    case GroundProblem::kRockFriction:
+      return text + error.value + " degrees is not from 0 to below 90 degrees";
+  }
+  return text + "not a valid ground";
 }
 
 // The problem of the text in English, without its place.
@@ -601,6 +997,8 @@ std::string TextProblem(const Error& error) {
     case Kind::kTextNotOneLine:
       return "field " + error.name + " in group " + error.group + ": the text " +
              Quoted(error.value) + " holds a control character (a line break or a tab)";
+    case Kind::kBadGround:
+      return GroundText(error);
     case Kind::kCannotOpen:
     case Kind::kNotRegularFile:
     case Kind::kTooLarge:
@@ -655,7 +1053,12 @@ std::string CaseFileErrorText(const CaseFileError& error, std::string_view name)
   return text;
 }
 
-std::optional<CaseFileError> ParseCaseFile(std::string_view bytes, DesignCase& designCase) {
+namespace {
+
+// Runs the parser over the bytes with `reader` taking its events; the error
+// of the reader, or of the bytes.
+template <class Reader>
+std::optional<CaseFileError> Parse(std::string_view bytes, Reader& reader) {
   // The parser takes a NUL byte for the end of its input and would stop
   // there, taking what follows for nothing; JSON text never holds one.
   if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) {
@@ -666,21 +1069,39 @@ std::optional<CaseFileError> ParseCaseFile(std::string_view bytes, DesignCase& d
     error.column = place.column;
     return error;
   }
+  if (Json::sax_parse(bytes.begin(), bytes.end(), &reader)) {
+    return std::nullopt;
+  }
+  if (reader.error()) {
+    return reader.error();
+  }
+  Error error;  // not reached: every refusal of the reader says why
+  error.kind = Error::Kind::kSyntax;
+  error.line = 1;
+  error.column = 1;
+  error.parserDetail = "not a valid case file";
+  return error;
+}
+
+}  // namespace
+
+std::optional<CaseFileError> ParseCaseFile(std::string_view bytes, DesignCase& designCase) {
   DesignCase result = designCase;
   CaseReader reader(bytes, result);
-  const bool ok = Json::sax_parse(bytes.begin(), bytes.end(), &reader);
-  if (!ok) {
-    if (reader.error()) {
-      return reader.error();
-    }
-    Error error;  // not reached: every refusal of the reader says why
-    error.kind = Error::Kind::kSyntax;
-    error.line = 1;
-    error.column = 1;
-    error.parserDetail = "not a valid case file";
+  if (auto error = Parse(bytes, reader)) {
     return error;
   }
   designCase = result;
+  return std::nullopt;
+}
+
+std::optional<CaseFileError> ParseGroundFile(std::string_view bytes, Ground& ground) {
+  DesignCase read;
+  CaseReader reader(bytes, read, /*groundOnly=*/true);
+  if (auto error = Parse(bytes, reader)) {
+    return error;
+  }
+  ground = read.ground;
   return std::nullopt;
 }
 
@@ -739,6 +1160,70 @@ void AppendProject(std::string& file, const ProjectInfo& project) {
   file += "\n  }";
 }
 
+// `"key": value` pairs on one line, each number in its shortest text:
+// {"q": 20, "from": 1, "to": 4.5}.
+void AppendValues(std::string& file,
+                  std::initializer_list<std::pair<std::string_view, double>> values) {
+  const char* separator = "{";
+  for (const auto& [key, value] : values) {
+    file += separator;
+    file += '"';
+    file += key;
+    file += "\": ";
+    AppendShortest(file, value);
+    separator = ", ";
+  }
+  file += '}';
+}
+
+// One list of the ground, an entry a line, when it holds any.
+template <class T, class AppendEntry>
+void AppendList(std::string& file, const char*& separator, std::string_view key,
+                const std::vector<T>& list, AppendEntry appendEntry) {
+  if (list.empty()) {
+    return;
+  }
+  file += separator;
+  file += "    \"";
+  file += key;
+  file += "\": [";
+  const char* entrySeparator = "\n      ";
+  for (const T& entry : list) {
+    file += entrySeparator;
+    appendEntry(entry);
+    entrySeparator = ",\n      ";
+  }
+  file += "\n    ]";
+  separator = ",\n";
+}
+
+// The group "Ground": its lists that hold anything, then the rock face.
+void AppendGround(std::string& file, const Ground& ground) {
+  file += ",\n  \"";
+  file += kGroundGroup;
+  file += "\": {\n";
+  const char* separator = "";
+  AppendList(file, separator, "surface", ground.surface, [&file](const GroundPoint& p) {
+    file += '[';
+    AppendShortest(file, p.x);
+    file += ", ";
+    AppendShortest(file, p.y);
+    file += ']';
+  });
+  AppendList(file, separator, "strips", ground.strips, [&file](const StripLoad& s) {
+    AppendValues(file, {{"q", s.q}, {"from", s.from}, {"to", s.to}});
+  });
+  AppendList(file, separator, "lines", ground.lines, [&file](const LineLoad& l) {
+    AppendValues(file, {{"P", l.P}, {"at", l.at}});
+  });
+  if (ground.rockFace) {
+    file += separator;
+    file += "    \"rockFace\": ";
+    AppendValues(file, {{"angle", ground.rockFace->angle}, {"delta", ground.rockFace->delta}});
+  }
+  file += "\n  }";
+}
+
 }  // namespace
 
 std::string WriteCaseFile(const DesignCase& designCase) {
@@ -765,7 +1250,11 @@ std::string WriteCaseFile(const DesignCase& designCase) {
     file += "\": ";
     AppendShortest(file, field.get(designCase));
   }
-  file += "\n  }\n}\n";
+  file += "\n  }";
+  if (!designCase.ground.Empty()) {
+    AppendGround(file, designCase.ground);
+  }
+  file += "\n}\n";
   return file;
 }
 

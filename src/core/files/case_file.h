@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/model/design_case.h"
+#include "core/model/ground.h"
 #include "core/model/project_info.h"
 
 namespace wallcheck::core {
@@ -47,6 +48,11 @@ struct CaseFileError {
     kNotAText,        // holds `found`, not a text
     kTextTooLong,     // holds the text `value`, of more than kMaxProjectTextCharacters characters
     kTextNotOneLine,  // holds the text `value`, with a control character (a line break, a tab)
+    // The optional group "Ground" (core/model/ground.h): `groundProblem` at
+    // `name`, the place in the group ("surface", "strips[1].to"); `value` the
+    // number's text, or the key missing; `found` what stood there instead
+    // of a list, a point, an object or a number.
+    kBadGround,
   };
   // What stood where something else belonged.
   enum class Found {
@@ -102,6 +108,7 @@ struct CaseFileError {
   std::string ownGroup;  // kFieldOfOtherGroup: the group the field belongs to
   std::string value;     // the text found: a number, a string's content, the token read
   Found found = Found::kNothing;
+  GroundProblem groundProblem = GroundProblem::kNotAList;  // kBadGround
   Syntax syntax = Syntax::kNone;
   Expected expected = Expected::kNone;
   FileType fileType = FileType::kOther;
@@ -132,13 +139,23 @@ std::string CaseFileErrorText(const CaseFileError& error, std::string_view name 
 // of the book's cover, texts under the keys of ProjectFields(), each one line
 // of at most kMaxProjectTextCharacters characters; it sets designCase.project
 // (the keys it leaves out keep their texts), and no calculation reads it.
-// Fields left out keep their values. Numbers
+// Either form may also carry the group "Ground" (core/model/ground.h): an
+// object of "surface": [[x, y], ...], "strips": [{"q", "from", "to"}, ...],
+// "lines": [{"P", "at"}, ...] and "rockFace": {"angle", "delta"}, each
+// optional, which gives the whole of designCase.ground (a list it leaves out
+// is empty); every value is checked where it stands, as FirstGroundFault
+// judges a ground. Fields left out keep their values. Numbers
 // are read by the number-field rule of the forms, from their own text, so
 // that -0 and every digit come through. Nothing but blanks may follow the
 // object. On an error `designCase` is left unchanged and the error says what
 // is wrong and where: the line and column of the token at fault.
 [[nodiscard]] std::optional<CaseFileError> ParseCaseFile(std::string_view bytes,
                                                          DesignCase& designCase);
+
+// A ground file, as `wallcheck-cli --ground` reads it: one JSON object
+// holding what the group "Ground" of a design file holds, read and checked
+// as it is there. On an error `ground` is left unchanged.
+[[nodiscard]] std::optional<CaseFileError> ParseGroundFile(std::string_view bytes, Ground& ground);
 
 // ParseCaseFile with the error in English (CaseFileErrorText without a name).
 [[nodiscard]] std::optional<std::string> ReadCaseFile(std::string_view bytes,
@@ -148,7 +165,9 @@ std::string CaseFileErrorText(const CaseFileError& error, std::string_view name 
 // the group "Project" with all five texts only when one of them is not
 // empty, every field of the three forms' groups in record order, then the
 // standard check's group only when one of its values is not at its default
-// (so that such a case writes the file it always has), each number in the shortest text that reads
+// and the group "Ground" only when the ground is not empty, its lists that
+// are not empty one entry a line (so that such a case writes the file it
+// always has), each number in the shortest text that reads
 // back as the same double (-0 stays -0), two-blank indents, LF line ends and
 // a final line end. A value that is not finite, which no form or file can
 // give, is written as null and so refused when read.

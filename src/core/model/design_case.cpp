@@ -132,7 +132,7 @@ std::optional<std::string> FieldValueProblem(const DesignField& field, double va
 }
 
 bool SameDesignCase(const DesignCase& a, const DesignCase& b) {
-  return a.project == b.project &&
+  return a.project == b.project && SameGround(a.ground, b.ground) &&
          std::all_of(kFields.begin(), kFields.end(), [&](const DesignField& field) {
            return SameBits(field.get(a), field.get(b));
          });

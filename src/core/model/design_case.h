@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/ground.h"
 #include "core/model/project_info.h"
 
 namespace wallcheck::core {
@@ -95,6 +96,9 @@ struct DesignCase {
 #define DESIGN_GROUP_END()
 #include "core/model/design_fields.def"
   ProjectInfo project{};  // text only: no field of the table, read by no calculation
+  // The ground behind the wall beyond β and q: no field of the table either;
+  // empty, every calculation is the one for the plane at β.
+  Ground ground{};
 };
 
 // A group by its name in design files: FieldGroup::StandardCheck holds the
@@ -160,8 +164,8 @@ inline bool SameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Every field the same to the bit, and the same project texts. What a design
-// file holds is what it holds to the bit.
+// Every field the same to the bit, the same project texts and the same
+// ground to the bit. What a design file holds is what it holds to the bit.
 bool SameDesignCase(const DesignCase& a, const DesignCase& b);
 
 }  // namespace wallcheck::core

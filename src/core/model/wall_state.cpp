@@ -25,12 +25,15 @@ void WallState::SaveStandardCheckParams(const StandardCheckParams& params) {
 
 void WallState::SaveProject(const ProjectInfo& project) { designCase_.project = project; }
 
+void WallState::SaveGround(const Ground& ground) { designCase_.ground = ground; }
+
 void WallState::SaveDesignCase(const DesignCase& designCase) {
   SaveFillSoil(designCase.fillSoil);
   SaveWallSection(designCase.wallSection);
   SaveCalcParams(designCase.calcParams);
   SaveStandardCheckParams(designCase.standardCheck);
   SaveProject(designCase.project);
+  SaveGround(designCase.ground);
 }
 
 std::string WallState::InputSummary() const { return soilBlock_ + sectionBlock_ + paramBlock_; }

@@ -29,7 +29,10 @@ class WallState {
   // The calculation book's cover (计算书信息), which no input block shows.
   void SaveProject(const ProjectInfo& project);
 
-  // Every group and the project, as if each form had been saved in turn: the
+  // The ground behind the wall (墙后地面与荷载), which no input block shows.
+  void SaveGround(const Ground& ground);
+
+  // Every group, the project and the ground, as if each form had been saved in turn: the
   // state a case file or a command line starts the calculation from.
   void SaveDesignCase(const DesignCase& designCase);
 

@@ -150,7 +150,7 @@ Polyline LowerOf(const Polyline& a, const Polyline& b) {
 // What the working shows of the model beyond the model itself.
 struct ModelWorking {
   WallGeometry geometry;
-  double fillTopX = 0;        // m, x = b + 2h where the slope at β ends
+  double fillTopX = 0;        // m, x = b + 2h where the slope at β ends; the ground's last point
   double fillTopY = 0;        // m, its height
   double yw = 0;              // m, the groundwater level behind the heel
   double yFront = 0;          // m, min(yw, yf)
@@ -199,10 +199,31 @@ std::optional<SlopeModel> BuildModel(const DesignCase& d, ModelWorking& x, std::
   }
 
   // The ground: it must run from the front to the back with x increasing.
-  x.fillTopX = b + 2 * h;
-  x.fillTopY = h + (x.fillTopX - g.Q.x) * std::tan(gb50007::Radians(w.beta));
-  const double xmin = -4 * h, xmax = b + 4 * h;
-  if (!(xmin < g.G.x && g.G.x < g.Q.x && g.Q.x < x.fillTopX && g.G.x < b)) {
+  // Behind the wall the case's ground, its points from Q, or else the plane
+  // at β to b + 2h; level beyond, to b + 4h or an h past the farthest of the
+  // ground's points and loads.
+  const Ground& ground = d.ground;
+  double farthest = 0;  // m from Q
+  for (const GroundPoint& p : ground.surface) {
+    farthest = std::max(farthest, p.x);
+  }
+  for (const StripLoad& s : ground.strips) {
+    farthest = std::max(farthest, s.to);
+  }
+  for (const LineLoad& l : ground.lines) {
+    farthest = std::max(farthest, l.at);
+  }
+  if (ground.surface.empty()) {
+    x.fillTopX = b + 2 * h;
+    x.fillTopY = h + (x.fillTopX - g.Q.x) * std::tan(gb50007::Radians(w.beta));
+  } else {
+    x.fillTopX = g.Q.x + ground.surface.back().x;
+    x.fillTopY = h + ground.surface.back().y;
+  }
+  const double xmin = -4 * h;
+  const double xmax = ground.Empty() ? b + 4 * h : std::max(b + 4 * h, g.Q.x + farthest + h);
+  if (!(xmin < g.G.x && g.G.x < g.Q.x && (g.Q.x < x.fillTopX || ground.surface.size() == 1) &&
+        g.G.x < b)) {
     why = "墙面或墙背倾斜过大,地面线无法自墙前连续延伸至墙后";
     return std::nullopt;
   }
@@ -217,7 +238,15 @@ std::optional<SlopeModel> BuildModel(const DesignCase& d, ModelWorking& x, std::
   }
 
   SlopeModel model;
-  model.surface = {{xmin, g.yf}, g.G, g.Q, {x.fillTopX, x.fillTopY}, {xmax, x.fillTopY}};
+  model.surface = {{xmin, g.yf}, g.G, g.Q};
+  if (ground.surface.empty()) {
+    model.surface.push_back({x.fillTopX, x.fillTopY});
+  } else {
+    for (std::size_t i = 1; i < ground.surface.size(); ++i) {
+      model.surface.push_back({g.Q.x + ground.surface[i].x, h + ground.surface[i].y});
+    }
+  }
+  model.surface.push_back({xmax, x.fillTopY});
   model.regions = {{g.outline, d.calcParams.wallUnitWeight}};
 
   // The water, relative elevations turned into y.
@@ -238,16 +267,25 @@ std::optional<SlopeModel> BuildModel(const DesignCase& d, ModelWorking& x, std::
     why = Join({"填土饱和重度r`+γw=", FormatNumber(x.saturated), " kN/m3≤0"});
     return std::nullopt;
   }
+  // The fill's bottom; where the ground behind the wall dips below the
+  // heel, it follows the ground (the fill has no thickness there).
+  Polyline fillBottom = {{xmin, g.yf}, g.G, {b, 0}, {xmax, 0}};
+  if (!ground.surface.empty()) {
+    fillBottom = LowerOf(fillBottom, model.surface);
+  }
   model.layers = {
-      {soil.c,
-       soil.psi,
-       soil.gamma,
-       x.saturated > 0 ? x.saturated : soil.gamma,
-       {{xmin, g.yf}, g.G, {b, 0}, {xmax, 0}}},
+      {soil.c, soil.psi, soil.gamma, x.saturated > 0 ? x.saturated : soil.gamma,
+       std::move(fillBottom)},
       {s.foundationC, s.foundationPhi, s.foundationGamma, s.foundationGammaSat, {}},
   };
   if (d.calcParams.q > 0) {
     model.surcharges = {{g.Q.x, xmax, d.calcParams.q}};
+  }
+  for (const StripLoad& strip : ground.strips) {
+    model.surcharges.push_back({g.Q.x + strip.from, g.Q.x + strip.to, strip.q});
+  }
+  for (const LineLoad& line : ground.lines) {
+    model.lineLoads.push_back({g.Q.x + line.at, line.P});
   }
   if (auto error = ValidateSlopeModel(model)) {
     why = Join({"整体稳定模型无效(", *error, ")"});
@@ -275,7 +313,7 @@ CentreBounds CentresAroundTheWall(const SlipCircleAnalysis& analysis, const Wall
 // The search of one situation, over the centres around the wall, for the
 // circles that hold it whole.
 std::optional<OverallSituation> SearchSituation(const SlopeModel& model, const WallGeometry& g,
-                                                double kh, double required,
+                                                const Ground& ground, double kh, double required,
                                                 const std::optional<SlipCircle>& start) {
   const SlipCircleAnalysis analysis(model);
   SlipSearchOptions options;
@@ -283,6 +321,14 @@ std::optional<OverallSituation> SearchSituation(const SlopeModel& model, const W
   options.mustTry = g.outline;
   options.centres = CentresAroundTheWall(analysis, g);
   options.start = start;
+  // A broken ground and loads on it make basins of their own, small circles
+  // just holding the wall beside large ones: the coarse grid is finer (a
+  // wall with a berm, a lane's strip and a fence's load, whose critical
+  // circle the grid of 8 missed by 4 %, and seeded random grounds, all
+  // within 0.1 % of a brute force at 12).
+  if (!ground.Empty()) {
+    options.gridSize = 12;
+  }
   const SlipSearchResult best = analysis.Search(options);
   if (!best.found) {
     return std::nullopt;
@@ -314,9 +360,20 @@ void WriteModel(const DesignCase& d, const SlopeModel& model, const ModelWorking
   out.Line("坐标(m):x自墙趾前缘起指向填土,y自墙踵起向上,墙踵(b,0)=(", N{g.b}, ",0.000)\r\n");
   out.Line("墙前地面:y=H1+H2+H3=", N{g.yf}, ",自x=-4h=", N{model.surface.front().x}, "至墙面(",
            N{g.G.x}, ",", N{g.yf}, ")\r\n");
-  out.Line("填土面:自墙背(", N{g.Q.x}, ",", N{g.Q.y}, ")以β=", N{d.wallSection.beta},
-           "度升至x=b+2h=", N{x.fillTopX}, "(y=", N{x.fillTopY},
-           "),再水平至x=b+4h=", N{model.surface.back().x}, "\r\n");
+  const Ground& ground = d.ground;
+  const double xmax = model.surface.back().x;
+  const std::string_view toEnd = xmax == g.b + 4 * g.h ? ",再水平至x=b+4h=" : ",再水平至x=";
+  if (ground.surface.empty()) {
+    out.Line("填土面:自墙背(", N{g.Q.x}, ",", N{g.Q.y}, ")以β=", N{d.wallSection.beta},
+             "度升至x=b+2h=", N{x.fillTopX}, "(y=", N{x.fillTopY}, ")", toEnd, N{xmax}, "\r\n");
+  } else {
+    out.Line("填土面(墙后地面):自墙背(", N{g.Q.x}, ",", N{g.Q.y}, ")");
+    for (std::size_t i = 1; i < ground.surface.size(); ++i) {
+      out.Line(i == 1 ? "经(" : "、(", N{g.Q.x + ground.surface[i].x}, ",",
+               N{g.h + ground.surface[i].y}, ")");
+    }
+    out.Line(toEnd, N{xmax}, "\r\n");
+  }
   out.Line("墙体:γ=", N{d.calcParams.wallUnitWeight}, " kN/m3,整体计入滑动体\r\n");
   out.Line("填土(墙背后y≥0):c=", N{soil.c}, " kPa,φ=ψ=", N{soil.psi}, " 度,γ=", N{soil.gamma},
            " kN/m3,水下γsat=r`+γw=", N{x.buoyant}, "+9.800=", N{x.saturated}, " kN/m3\r\n");
@@ -326,9 +383,16 @@ void WriteModel(const DesignCase& d, const SlopeModel& model, const ModelWorking
   out.Line("浸润线:墙踵以后y=地下水标高-墙踵标高=", N{d.fillSoil.groundwaterLevel}, "-(", N{x.heel},
            ")=", N{x.yw}, ",墙趾以前y=min(", N{x.yw}, ",", N{g.yf}, ")=", N{x.yFront}, ",其间直线",
            x.waterLowered ? ",高出地面处取至地面" : "", ";γw=9.800 kN/m3\r\n");
-  if (!model.surcharges.empty()) {
+  if (d.calcParams.q > 0) {
     out.Line("地面荷载q=", N{d.calcParams.q}, " kPa,自墙背x=", N{g.Q.x},
              "至x=", N{model.surface.back().x}, "\r\n");
+  }
+  for (const StripLoad& strip : ground.strips) {
+    out.Line("条形荷载q=", N{strip.q}, " kPa,x=", N{g.Q.x + strip.from},
+             "至x=", N{g.Q.x + strip.to}, "\r\n");
+  }
+  for (const LineLoad& line : ground.lines) {
+    out.Line("线荷载P=", N{line.P}, " kN/m,x=", N{g.Q.x + line.at}, "(作用于所在土条的滑面上)\r\n");
   }
   out.Line("简化Bishop法(GB 50330-2013 附录A),对圆心取矩:\r\n");
   out.Line("F=Σ[(c*b+(W-u*b)*tanφ)/mα]/Σ[W*sinα+kh*Ws*(yc-yg)/R],mα=cosα+sinα*tanφ/F\r\n");
@@ -401,8 +465,8 @@ OverallStability CheckOverallStability(const DesignCase& designCase, const Stand
     return result;
   }
   const StandardCheckParams& params = designCase.standardCheck;
-  const std::optional<OverallSituation> found =
-      SearchSituation(*model, working.geometry, 0, params.Kglobal, start.staticCircle);
+  const std::optional<OverallSituation> found = SearchSituation(
+      *model, working.geometry, designCase.ground, 0, params.Kglobal, start.staticCircle);
   std::optional<OverallSituation> quake;
   double Kh = 0;
   if (found && params.seismicIntensity > 0) {
@@ -412,8 +476,8 @@ OverallStability CheckOverallStability(const DesignCase& designCase, const Stand
     // Shaking moves the critical circle little: without a start of its own
     // the search starts from the static one's.
     const SlipCircle staticCircle{found->xc, found->yc, found->R};
-    quake = SearchSituation(shaken, working.geometry, shaken.kh, params.KglobalSeismic,
-                            start.seismicCircle.value_or(staticCircle));
+    quake = SearchSituation(shaken, working.geometry, designCase.ground, shaken.kh,
+                            params.KglobalSeismic, start.seismicCircle.value_or(staticCircle));
   }
   if (!found || (params.seismicIntensity > 0 && !quake)) {
     result.reason = "未找到包含整个墙身的有效滑弧";
@@ -435,6 +499,9 @@ OverallStability CheckOverallStability(const DesignCase& designCase, const Stand
   }
   if (working.waterLowered) {
     result.notes.push_back("浸润线高出地面处取至地面,不计地面积水。");
+  }
+  if (designCase.ground.rockFace) {
+    result.notes.push_back("墙后岩坡面不计入整体稳定:滑弧穿过岩体处按填土计,偏于安全。");
   }
   if (quake) {
     result.notes.push_back(

@@ -28,7 +28,11 @@
 //            fill surface from Q rising at β to x = b + 2h, then level to
 //            x = b + 4h. The surface's line through the wall only parts the
 //            wall's weight into what replaces soil and what stands above
-//            ground: any line inside the wall gives the same weights.
+//            ground: any line inside the wall gives the same weights. With
+//            the design case's ground (core/model/ground.h) its points from Q
+//            in place of the plane at β, level past the last one; the right
+//            end then lies at b + 4h or an h past the farthest of the
+//            ground's points and loads, whichever is farther.
 //   wall     a solid region, the hexagon, of unit weight wallUnitWeight.
 //   fill     the soil behind the back face above y = 0: c, φ = ψ, γ above
 //            the phreatic line and γsat = r` + γw below it (r` = γd − n/100/e·γw,
@@ -36,11 +40,16 @@
 //            u. As a layer: from the surface down to the line through
 //            (−4h, yf), G, the heel (b, 0) and (b + 4h, 0), which runs inside
 //            the wall between G and the heel, so that the soil in front of
-//            the wall and under the base is the foundation's.
+//            the wall and under the base is the foundation's; to the right
+//            end, and down to the ground where a ground's surface dips below
+//            y = 0.
 //   foundation everything else, the soil over the toe included: foundationC,
 //            foundationPhi, foundationGamma above and foundationGammaSat below
 //            the phreatic line.
-//   surcharge q on the fill surface from Q to x = b + 4h.
+//   surcharge q on the fill surface from Q to the right end; the ground's
+//            strips and line loads where they stand (a line load on the
+//            sliding mass that holds its x: core/slip_circle.h). A rock
+//            face is not modelled: circles through it count as through fill.
 //   water    the phreatic line at the groundwater level yw = groundwaterLevel
 //            − (E − h) behind the heel (x ≥ b), at min(yw, yf) in front of the
 //            toe (x ≤ 0), straight between; lowered to the ground wherever it

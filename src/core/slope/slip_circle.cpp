@@ -365,8 +365,9 @@ struct SlipCircleAnalysis::Prepared {
   };
   std::vector<std::vector<Edge>> regionEdges;
   std::vector<SurchargeStrip> surcharges;
-  std::vector<double> cuts;            // x where every mass is cut into slices, ascending
-  std::vector<Point> surfaceVertices;  // within the extent, its ends included
+  std::vector<SurfaceLineLoad> lineLoads;  // ascending in x
+  std::vector<double> cuts;                // x where every mass is cut into slices, ascending
+  std::vector<Point> surfaceVertices;      // within the extent, its ends included
 
   // A stretch of one material in a column: between two heights, of unit
   // weight gamma.
@@ -485,6 +486,9 @@ SlipCircleAnalysis::SlipCircleAnalysis(const SlopeModel& model) {
     }
   }
   p->surcharges = model.surcharges;
+  p->lineLoads = model.lineLoads;
+  std::sort(p->lineLoads.begin(), p->lineLoads.end(),
+            [](const SurfaceLineLoad& a, const SurfaceLineLoad& b) { return a.x < b.x; });
 
   // Every segment of the model, for the vertices and crossings where slices
   // are cut.
@@ -874,6 +878,15 @@ void SlipCircleAnalysis::Prepared::ColumnsOf(const SlipCircle& circle, double x1
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
     const double a = edges[k], b = edges[k + 1];
     const PieceColumn column = PieceColumnOf(circle, a, b, placements, walkers, scratch);
+    // A line load is a column of no width carrying it, on the base below;
+    // one on the mass's end counts, one between two pieces once.
+    for (const SurfaceLineLoad& load : lineLoads) {
+      if ((load.x > a || (k == 0 && load.x == a)) && load.x <= b) {
+        Slice s = ColumnAt(column, load.x, ArcY(circle, load.x), 0);
+        s.load = load.P;
+        columns.push_back(s);
+      }
+    }
     if (slices > 0) {
       const double gap = b - a;
       const int count = std::max(1, static_cast<int>(std::ceil(gap / widest * (1 - 1e-12))));
@@ -1501,6 +1514,11 @@ SlipSearchResult SlipCircleAnalysis::Search(const SlipSearchOptions& options) co
   std::vector<Point> through = options.mustTry;
   if (p.surfaceVertices.size() <= kMostVertexRadii) {
     through.insert(through.end(), p.surfaceVertices.begin(), p.surfaceVertices.end());
+  }
+  // Where the mass's end passes a line load F jumps: the lower side is a
+  // minimum that no local search finds.
+  for (const SurfaceLineLoad& load : p.lineLoads) {
+    through.push_back({load.x, HeightAt(p.surface, load.x)});
   }
   CircleSearch search(F, range, through, p.extent.xmax - p.extent.xmin);
   std::optional<CircleSearch::Best> best;

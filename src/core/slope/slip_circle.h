@@ -61,7 +61,10 @@
 // then a node: b is its weight times dx/dθ, and its weight, loads and pore
 // pressure are the column's at the node. F agrees with the limit of ever
 // finer slices to some 1e-5 where classical 50 slices are off by 1e-3. The
-// classical sum is kept, as an option, for comparison.
+// classical sum is kept, as an option, for comparison. A line load on the
+// mass is a slice of its own of no width at its x (b = 0, W = P): its weight
+// enters the driving sum at its base's sinα and the resisting one as
+// P·tanφ/mα there, the limit of a strip of load P/b narrowed to nothing.
 namespace wallcheck::core {
 
 struct SlipCircle {
@@ -196,7 +199,8 @@ class SlipCircleAnalysis {
   // CircleSearch in slip_circle.cpp describes: for each centre the radius by
   // a one-dimensional search over its admissible range, kinks included
   // (the range's ends, the radii through the surface's vertices when there
-  // are at most 40 of them, and through the must-try points); a coarse grid
+  // are at most 40 of them, through the line loads, where F jumps, and
+  // through the must-try points); a coarse grid
   // of centres; from its three best local minima a pattern search over the
   // centre and the radius measured from what the circle passes through. Some
   // three hundred circles for a wall, a hundred from a start circle.

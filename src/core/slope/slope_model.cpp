@@ -230,6 +230,21 @@ std::optional<std::string> CheckLoadsAndExtent(const SlopeModel& model) {
       return path + ".q: " + NumberText(strip.q) + " is negative";
     }
   }
+  if (model.lineLoads.size() > kMaxSlopeLineLoads) {
+    return "lineLoads: more than " + std::to_string(kMaxSlopeLineLoads);
+  }
+  for (std::size_t i = 0; i < model.lineLoads.size(); ++i) {
+    const SurfaceLineLoad& load = model.lineLoads[i];
+    const std::string path = Indexed("lineLoads", i);
+    for (const auto& [value, name] : {std::pair{load.x, ".x"}, std::pair{load.P, ".P"}}) {
+      if (auto error = CheckFinite(value, path + name)) {
+        return error;
+      }
+    }
+    if (load.P < 0) {
+      return path + ".P: " + NumberText(load.P) + " is negative";
+    }
+  }
   if (model.extent) {
     const SlopeExtent& e = *model.extent;
     if (auto error = CheckFinite(e.xmin, "extent.xmin")) {
@@ -447,7 +462,7 @@ class ModelReader {
     }
     if (!Keys(root, "the model",
               {"format", "version", "surface", "layers", "water", "gammaWater", "kh", "surcharges",
-               "extent", "regions"},
+               "lineLoads", "extent", "regions"},
               {"format", "version", "surface", "layers"}) ||
         !Header(root) || !Line(root["surface"], "surface", model.surface) ||
         !Layers(root["layers"], model)) {
@@ -464,6 +479,9 @@ class ModelReader {
       return error_;
     }
     if (root.contains("surcharges") && !Surcharges(root["surcharges"], model)) {
+      return error_;
+    }
+    if (root.contains("lineLoads") && !LineLoads(root["lineLoads"], model)) {
       return error_;
     }
     if (root.contains("extent") && !Extent(root["extent"], model)) {
@@ -609,6 +627,23 @@ class ModelReader {
         return false;
       }
       model.surcharges.push_back(strip);
+    }
+    return true;
+  }
+
+  bool LineLoads(const Json& value, SlopeModel& model) {
+    if (!Array(value, "lineLoads")) {
+      return false;
+    }
+    for (std::size_t i = 0; i < value.size() && i <= kMaxSlopeLineLoads; ++i) {
+      const Json& item = value[i];
+      const std::string path = Indexed("lineLoads", i);
+      SurfaceLineLoad load;
+      if (!Object(item, path) || !Keys(item, path, {"x", "P"}, {"x", "P"}) ||
+          !Number(item["x"], path + ".x", load.x) || !Number(item["P"], path + ".P", load.P)) {
+        return false;
+      }
+      model.lineLoads.push_back(load);
     }
     return true;
   }

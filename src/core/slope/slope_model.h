@@ -41,6 +41,13 @@ struct SurchargeStrip {
   double q = 0;     // kPa, ≥ 0
 };
 
+// A vertical line load P (kN/m) on the ground surface at x: a fence, a wall
+// or a footing's edge standing on the slope.
+struct SurfaceLineLoad {
+  double x = 0;  // m
+  double P = 0;  // kN/m, ≥ 0
+};
+
 // A body of its own unit weight and no strength, such as a gravity wall: a
 // simple polygon (vertices in order, either sense, not closed by repeating
 // the first). It replaces the soil where it lies below the ground surface and
@@ -70,6 +77,10 @@ struct SlopeModel {
   // (GB 50330-2013 5.2.6, the force αw·G).
   double kh = 0;
   std::vector<SurchargeStrip> surcharges;
+  // Each acts on the sliding mass whose top holds its x, the mass's ends
+  // included: its weight on the base below it, as a strip of that load
+  // narrowed to nothing would.
+  std::vector<SurfaceLineLoad> lineLoads;
   std::optional<SlopeExtent> extent;  // the surface's x range when not given
   std::vector<SolidRegion> regions;
 };
@@ -79,6 +90,7 @@ struct SlopeModel {
 inline constexpr std::size_t kMaxSlopeVertices = 1000;  // all lines and outlines together
 inline constexpr std::size_t kMaxSlopeLayers = 50;
 inline constexpr std::size_t kMaxSlopeSurcharges = 100;
+inline constexpr std::size_t kMaxSlopeLineLoads = 100;
 inline constexpr std::size_t kMaxSlopeRegions = 20;
 
 // Why the model cannot be analysed, or nullopt when it can: a number not
@@ -86,7 +98,8 @@ inline constexpr std::size_t kMaxSlopeRegions = 20;
 // a layer bottom above the line before it (the surface for the first) at any
 // x of the surface; φ outside 0…89°, c < 0, γ or γsat ≤ 0; no layer, a
 // bottom missing from a layer other than the last or given to the last;
-// γw ≤ 0; kh outside 0…1; a strip with to ≤ from or q < 0; an extent not
+// γw ≤ 0; kh outside 0…1; a strip with to ≤ from or q < 0; a line load
+// with P < 0; an extent not
 // inside the surface's x range or xmax ≤ xmin; an outline of fewer than three
 // vertices, of no area or crossing itself; more than the limits above.
 [[nodiscard]] std::optional<std::string> ValidateSlopeModel(const SlopeModel& model);
@@ -112,7 +125,8 @@ inline constexpr int kSlopeFormatVersion = 1;
 //   "surface": [[x, y], ...]
 //   "layers": [{"c", "phi", "gamma", "gammaSat"?, "bottom"?: [[x, y], ...]}, ...]
 //   "water"?: [[x, y], ...], "gammaWater"?: 9.81, "kh"?: 0,
-//   "surcharges"?: [{"from", "to", "q"}, ...], "extent"?: {"xmin", "xmax"},
+//   "surcharges"?: [{"from", "to", "q"}, ...], "lineLoads"?: [{"x", "P"}, ...],
+//   "extent"?: {"xmin", "xmax"},
 //   "regions"?: [{"gamma", "outline": [[x, y], ...]}, ...]
 // ("?" optional; the last layer has no "bottom", every other one has).
 // Unknown or repeated keys are refused, and so is any model that

@@ -107,6 +107,52 @@ QString GivenTwiceText(const Error& error) {
   return QStringLiteral("字段 %1 出现了两次").arg(name);
 }
 
+// What is wrong with the group "Ground", in Chinese; `value` is the
+// program's own name of the value at fault, or the number read.
+QString GroundProblemText(const Error& error) {
+  using core::GroundProblem;
+  QString text = QStringLiteral("Ground 组");
+  if (!error.name.empty()) {
+    text += QStringLiteral(" %1").arg(ToQString(error.name));
+  }
+  text += QStringLiteral("：");
+  const QString value = QuotedText(error.value);
+  switch (error.groundProblem) {
+    case GroundProblem::kNotAList:
+      return text + QStringLiteral("应为数组，却是") + FoundText(error);
+    case GroundProblem::kNotAPoint:
+      return text + QStringLiteral("应为两个数值的点 [x, y]，却是") + FoundText(error);
+    case GroundProblem::kNotAnObject:
+      return text + QStringLiteral("应为对象，却是") + FoundText(error);
+    case GroundProblem::kNotANumber:
+      return text + QStringLiteral("应为数值，却是") + FoundText(error);
+    case GroundProblem::kNotFinite:
+      return text + value + QStringLiteral(" 不是有限数");
+    case GroundProblem::kTooMany:
+      return text + QStringLiteral("个数超过上限（地面点 %1 个，条形荷载 %2 个，线荷载 %3 个）")
+                        .arg(core::kMaxGroundPoints)
+                        .arg(core::kMaxStripLoads)
+                        .arg(core::kMaxLineLoads);
+    case GroundProblem::kMissingValue:
+      return text + QStringLiteral("缺少 ") + value;
+    case GroundProblem::kFirstPointNotQ:
+      return text + value + QStringLiteral(" 不为 0：地面线自填土与墙背的交点 [0, 0] 起");
+    case GroundProblem::kXNotIncreasing:
+      return text + value + QStringLiteral(" 不大于前一点的 x");
+    case GroundProblem::kNegativeLoad:
+      return text + value + QStringLiteral(" 为负");
+    case GroundProblem::kNegativeDistance:
+      return text + value + QStringLiteral(" 为负：荷载自墙背起算");
+    case GroundProblem::kEmptyStrip:
+      return text + value + QStringLiteral(" 不大于 from");
+    case GroundProblem::kRockAngle:
+      return text + value + QStringLiteral(" 度：岩面倾角应大于 0 且不大于 90 度");
+    case GroundProblem::kRockFriction:
+      return text + value + QStringLiteral(" 度：应不小于 0 且小于 90 度");
+  }
+  return text + QStringLiteral("不是有效的地面与荷载");
+}
+
 // What is wrong with the file's text, in Chinese; the names of fields and
 // groups are the program's own, shown as they are.
 QString TextProblem(const Error& error) {
@@ -165,6 +211,8 @@ QString TextProblem(const Error& error) {
     case Error::Kind::kTextNotOneLine:
       return QStringLiteral("%1 组的字段 %2 含有换行、制表符等控制字符，应为一行文本")
           .arg(ToQString(error.group), name);
+    case Error::Kind::kBadGround:
+      return GroundProblemText(error);
     case Error::Kind::kCannotOpen:
     case Error::Kind::kNotRegularFile:
     case Error::Kind::kTooLarge:
