@@ -456,6 +456,10 @@ void AppendStandardMember(std::string& out, const core::DesignCase& designCase,
     out += ",\"reason\":";
     AppendJsonString(out, standard.reason);
   }
+  // How the thrust was found: Appendix L's closed form on the plane fill, or
+  // the trial wedge under a ground; the earthquake's the same way.
+  out += ",\"pressureMethod\":";
+  AppendJsonString(out, standard.trialWedge ? "trialWedge" : "appendixL");
   static const std::vector<std::string> keys = MemberKeys(core::StandardValueFields(), ',');
   const auto fields = core::StandardValueFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -841,6 +841,7 @@ void ExpectStandardJson(const nlohmann::ordered_json& json, const StandardCheck&
   if (!check.applicable) {
     expectedKeys.emplace_back("reason");
   }
+  expectedKeys.emplace_back("pressureMethod");
   for (const StandardValueField& field : StandardValueFields()) {
     expectedKeys.emplace_back(field.name);
   }

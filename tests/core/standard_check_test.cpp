@@ -572,3 +572,47 @@ TEST(StandardCheckText, WorkingInTheReportStyle) {
 
 }  // namespace
 }  // namespace wallcheck::core
+
+namespace wallcheck::core {
+namespace {
+
+// A ground that changes nothing (a line load of nothing far beyond the
+// wedge) takes the trial wedge and gives Appendix L's thrust to 1e-9, its
+// point of action within 0.5 % and the same critical plane; a line load
+// near the wall adds to the thrust, the static and the earthquake's, and the
+// json's method says which.
+TEST(StandardCheckGround, TheTrialWedgeOnAPlaneFillIsAppendixL) {
+  for (const double intensity : {0.0, 8.0}) {
+    DesignCase plane;
+    plane.wallSection.beta = 0;
+    plane.standardCheck.seismicIntensity = intensity;
+    DesignCase wedge = plane;
+    wedge.ground.lines.push_back({0, 100});
+    const StandardCheck a = CheckStandard(plane);
+    const StandardCheck w = CheckStandard(wedge);
+    ASSERT_TRUE(a.applicable && w.applicable) << w.reason;
+    EXPECT_FALSE(a.trialWedge);
+    EXPECT_TRUE(w.trialWedge);
+    EXPECT_NEAR(w.Ea, a.Ea, 1e-9 * a.Ea);
+    EXPECT_NEAR(w.z, a.z, 0.005 * a.z);
+    EXPECT_NEAR(w.planeAngle, a.planeAngle, 1e-6);
+    EXPECT_TRUE(std::isnan(w.Kq) && std::isnan(w.eta));
+    if (intensity > 0) {
+      ASSERT_TRUE(a.seismic->applicable && w.seismic->applicable) << w.seismic->reason;
+      EXPECT_NEAR(w.seismic->Ea, a.seismic->Ea, 1e-9 * a.seismic->Ea);
+    }
+    DesignCase loaded = plane;
+    loaded.ground.lines.push_back({50, 0.5});
+    const StandardCheck l = CheckStandard(loaded);
+    EXPECT_GT(l.Ea, a.Ea + 1);
+    if (intensity > 0) {
+      EXPECT_GT(l.seismic->Ea, a.seismic->Ea + 1);
+    }
+    std::string text;
+    CheckStandard(loaded, &text);
+    EXPECT_NE(text.find("试楔法"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace wallcheck::core

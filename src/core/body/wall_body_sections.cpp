@@ -111,10 +111,11 @@ BodySectionLoads ToeStepSectionLoads(const WallSection& wall, double wallUnitWei
 
   // Earth pressure on the back above the plane.
   s.retained = (wall.H3 + wall.H4) / 1000;
-  s.thrustFormula = back.psiA * ThrustAbove(back.terms, back.fill, s.retained);
+  s.thrustFormula = back.psiA * (back.byWedge ? back.wedgeThrust
+                                              : ThrustAbove(back.terms, back.fill, s.retained));
   s.thrust = s.thrustFormula > 0 ? s.thrustFormula : 0;
   if (s.thrust > 0) {
-    s.action = PointOfActionAbove(back, s.retained);
+    s.action = back.byWedge ? back.wedgeAction : PointOfActionAbove(back, s.retained);
   }
   s.earth = OverturningOf(s.weight, s.xWeight, s.thrust, back.alpha, back.delta, s.action.z, h, 0);
   const Sliding along = SlidingOf(s.weight, s.thrust, back.alpha, 0, back.delta, 1);

@@ -82,6 +82,12 @@ struct BackThrust {
   double delta = 0;               // degrees, the wall friction
   double psiA = 0;                // ψa of the whole wall's retained height
   double hw = 0;                  // m, water above the heel apart from the soil; 0 in mode 0
+  // Under a ground behind the wall, the trial wedge's thrust (before ψa) and
+  // its point of action on the back above the toe step, in place of
+  // Appendix L's E(y).
+  bool byWedge = false;
+  double wedgeThrust = 0;
+  gb50007::PointOfAction wedgeAction;
 };
 
 // The base plane with the static situation's N, e, B and T = Eat + Pwt − Gt,

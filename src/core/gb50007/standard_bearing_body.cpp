@@ -62,7 +62,13 @@ void EvaluateBody(const DesignCase& d, StandardCheck& r, Working& x) {
   x.material = WallBodyMaterialOf(d.standardCheck);
   x.bodyBase =
       BaseSectionLoads(d.wallSection, r.N, r.e, r.B, r.Eat, r.water ? &x.water : nullptr, r.Gt);
-  const BackThrust back{x.terms, x.load, r.alpha, x.delta, r.psi_a, x.water.hw};
+  BackThrust back{x.terms, x.load, r.alpha, x.delta, r.psi_a, x.water.hw, false, 0, {}};
+  if (r.trialWedge) {
+    const TrialWedge above = CaseTrialWedge(d, false, (d.wallSection.H3 + d.wallSection.H4) / 1000);
+    back.byWedge = above.applicable;
+    back.wedgeThrust = above.applicable ? above.Ea : 0;
+    back.wedgeAction = above.action;
+  }
   x.bodyToeStep = ToeStepSectionLoads(d.wallSection, d.calcParams.wallUnitWeight, back);
   StandardBody& body = r.body.emplace();
   body.base = BodySectionOf(x.bodyBase, x.material);

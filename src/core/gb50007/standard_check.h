@@ -130,6 +130,7 @@ struct StandardSeismic {
   double eta = 0;           // cohesion term with that weight
   double Ka = 0;            // Appendix L for φ − θ, δ + θ, never negative
   double Ea = 0;            // kN/m
+  double planeAngle = 0;    // degrees, the critical slip plane through the heel
   double z = 0;             // m, above the heel
   double Eax = 0;           // kN/m
   double Eaz = 0;           // kN/m
@@ -187,15 +188,20 @@ struct StandardCheck {
   bool applicable = false;
   std::string reason;  // why not, when not applicable (nothing further is computed)
 
-  double alpha = 0;        // degrees, back face against the horizontal, fill side
-  double alpha0 = 0;       // degrees, base inclination
-  double h = 0;            // m, retained height H1+H2+H3+H4
-  double gamma = 0;        // kN/m3, unit weight of the fill (height-weighted mean)
-  double psi_a = 0;        // height factor ψa
-  double Kq = 0;           // surface-load factor
-  double eta = 0;          // cohesion term 2c/(γh)
-  double Ka = 0;           // active earth pressure coefficient, never negative
-  double Ea = 0;           // kN/m
+  double alpha = 0;       // degrees, back face against the horizontal, fill side
+  double alpha0 = 0;      // degrees, base inclination
+  double h = 0;           // m, retained height H1+H2+H3+H4
+  double gamma = 0;       // kN/m3, unit weight of the fill (height-weighted mean)
+  double psi_a = 0;       // height factor ψa
+  double Kq = 0;          // surface-load factor
+  double eta = 0;         // cohesion term 2c/(γh)
+  double Ka = 0;          // active earth pressure coefficient, never negative
+  double Ea = 0;          // kN/m
+  double planeAngle = 0;  // degrees, the critical slip plane through the heel (破裂角)
+  // The thrust by the trial wedge (the case has a ground behind the wall:
+  // surface points, strips, line loads or a rock face); Kq and η are then
+  // NaN (they belong to Appendix L's closed form) and Ka is Ea/(ψa·½γh²).
+  bool trialWedge = false;
   double z = 0;            // m, height of Ea's point of action above the heel
   double G = 0;            // kN/m, wall and soil over the toe
   double x0 = 0;           // m, G's lever arm about the toe

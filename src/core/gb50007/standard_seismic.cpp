@@ -21,10 +21,10 @@ std::string EvaluateSeismic(const DesignCase& d, const StandardCheck& r, Working
   e.Cz = kSeismicCz;
   sx.phi = soil.psi - e.theta;
   sx.delta = x.delta + e.theta;
-  if (const double rest = sx.phi - w.beta; !(rest > 0)) {
+  if (const double rest = sx.phi - w.beta; !r.trialWedge && !(rest > 0)) {
     return Join({"φ-θ-β=", FormatNumber(rest), "度≤0,地震角法不适用"});
   }
-  if (const double omega = r.alpha + w.beta - sx.phi - sx.delta; !(omega > 0)) {
+  if (const double omega = r.alpha + w.beta - sx.phi - sx.delta; !r.trialWedge && !(omega > 0)) {
     return Join({"α+β-(φ-θ)-(δ+θ)=", FormatNumber(omega), "度≤0,附录L的公式不适用"});
   }
   const AppendixLTerms terms = AppendixLTermsOf(r.alpha, w.beta, sx.phi, sx.delta);
@@ -35,12 +35,22 @@ std::string EvaluateSeismic(const DesignCase& d, const StandardCheck& r, Working
   } else {
     sx.fill = FillLoad{SeismicWeight(x.load.gamma, e.theta), soil.c, p.q};
   }
-  if (!RootRealOverBack(terms, sx.fill, r.h)) {
+  if (!r.trialWedge && !RootRealOverBack(terms, sx.fill, r.h)) {
     return "地震时附录L公式根号内为负";
   }
   e.gamma = EffectiveWeight(sx.fill, r.h);
-  const AppendixLThrust thrust =
-      AppendixLThrustOf(terms, sx.fill, e.gamma, p.q, soil.c, r.h, r.psi_a, x.layered);
+  AppendixLThrust thrust;
+  if (r.trialWedge) {
+    sx.wedge = CaseTrialWedge(d, true);
+    if (!sx.wedge.applicable) {
+      return Join({"地震时试楔法不适用:", sx.wedge.reason});
+    }
+    thrust = WedgeThrustOf(sx.wedge, e.gamma, r.h, r.psi_a);
+    e.planeAngle = sx.wedge.planeAngle;
+  } else {
+    thrust = AppendixLThrustOf(terms, sx.fill, e.gamma, p.q, soil.c, r.h, r.psi_a, x.layered);
+    e.planeAngle = AppendixLPlaneAngle(d, true);
+  }
   e.Kq = thrust.Kq;
   e.eta = thrust.eta;
   sx.KaFormula = thrust.KaFormula;
@@ -71,7 +81,16 @@ std::string EvaluateSeismic(const DesignCase& d, const StandardCheck& r, Working
   e.N = a.N;
   sx.M = a.M;
   for (const StandardPartField<StandardSeismic>& field : StandardSeismicFields()) {
+    // Kq and η have no value by the trial wedge, the critical plane none
+    // where the search on the plane surface does not apply: neither is
+    // computed from the rest.
+    const bool own = field.member == &StandardSeismic::Kq ||
+                     field.member == &StandardSeismic::eta ||
+                     field.member == &StandardSeismic::planeAngle;
     const double value = e.*field.member;
+    if (own) {
+      continue;
+    }
     if (std::isnan(value) || (std::isinf(value) && field.member != &StandardSeismic::Kt &&
                               field.member != &StandardSeismic::Ks)) {
       return Join({"地震工况计算值", field.symbol, "不是有限数(输入超出可计算的范围)"});

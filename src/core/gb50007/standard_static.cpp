@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "core/gb50007/standard_steps.h"
 #include "core/model/number_field.h"
@@ -7,6 +8,8 @@
 
 namespace wallcheck::core::gb50007 {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Why the case is outside the method, judged on the input alone; empty when
 // it is not.
@@ -73,10 +76,23 @@ std::string InputOutsideMethod(const DesignCase& d) {
 
 // The first of the working values that is not finite, when one is.
 const char* NotFinite(const StandardCheck& r) {
-  const std::pair<const char*, double> values[] = {
-      {"Kq", r.Kq}, {"η", r.eta},   {"Ka", r.Ka},   {"Ea", r.Ea}, {"z", r.z},   {"G", r.G},
-      {"x0", r.x0}, {"Eax", r.Eax}, {"Eaz", r.Eaz}, {"xf", r.xf}, {"zf", r.zf}, {"Gn", r.Gn},
-      {"Gt", r.Gt}, {"Eat", r.Eat}, {"Ean", r.Ean}, {"N", r.N},   {"B", r.B}};
+  const std::pair<const char*, double> values[] = {{"Kq", r.trialWedge ? 0 : r.Kq},
+                                                   {"η", r.trialWedge ? 0 : r.eta},
+                                                   {"Ka", r.Ka},
+                                                   {"Ea", r.Ea},
+                                                   {"z", r.z},
+                                                   {"G", r.G},
+                                                   {"x0", r.x0},
+                                                   {"Eax", r.Eax},
+                                                   {"Eaz", r.Eaz},
+                                                   {"xf", r.xf},
+                                                   {"zf", r.zf},
+                                                   {"Gn", r.Gn},
+                                                   {"Gt", r.Gt},
+                                                   {"Eat", r.Eat},
+                                                   {"Ean", r.Ean},
+                                                   {"N", r.N},
+                                                   {"B", r.B}};
   for (const auto& [name, value] : values) {
     if (!std::isfinite(value)) {
       return name;
@@ -147,6 +163,26 @@ PointOfAction PointOfActionOf(const AppendixLTerms& terms, const FillLoad& fill,
 
 }  // namespace
 
+AppendixLThrust WedgeThrustOf(const TrialWedge& wedge, double gamma, double h, double psi_a) {
+  AppendixLThrust t;
+  const double unit = 0.5 * gamma * h * h;  // ½γh², the thrust of Ka = 1
+  t.Kq = kNaN;
+  t.eta = kNaN;
+  t.KaFormula = wedge.Ea / unit;
+  t.Ka = t.KaFormula < 0 ? 0 : t.KaFormula;
+  t.Ea = psi_a * (wedge.Ea < 0 ? 0 : wedge.Ea);
+  t.action = wedge.action;
+  return t;
+}
+
+double AppendixLPlaneAngle(const DesignCase& d, bool seismic) {
+  const SectionGeometry g = GeometryOf(d.wallSection);
+  const double theta = seismic ? SeismicAngleOfCase(d) : 0;
+  const TrialWedge plane = TrialWedgeOf(g.h, g.alpha, d.wallSection.beta, Ground{},
+                                        WedgeFillOf(d, theta), WedgeDetail::kThrustOnly);
+  return plane.applicable ? plane.planeAngle : kNaN;
+}
+
 AppendixLThrust AppendixLThrustOf(const AppendixLTerms& terms, const FillLoad& fill, double gamma,
                                   double q, double c, double h, double psi_a, bool layered) {
   AppendixLThrust t;
@@ -184,25 +220,39 @@ std::string Evaluate(const DesignCase& d, StandardCheck& r, Working& x) {
   }
 
   x.delta = p.deltaRatio * soil.psi;
+  // A ground behind the wall (its surface, loads or a rock face) takes the
+  // trial wedge; the plane fill at β Appendix L's closed form.
+  const bool byWedge = !d.ground.Empty();
   const double sum = r.alpha + w.beta;
-  if (sum >= 180) {
+  if (!byWedge && sum >= 180) {
     return Join({"α+β=", FormatNumber(sum), "度≥180度,填土面与墙背不成楔体"});
   }
   const double omega = sum - soil.psi - x.delta;
-  if (!(omega > 0)) {
+  if (!byWedge && !(omega > 0)) {
     return Join({"α+β-φ-δ=", FormatNumber(omega), "度≤0,附录L的公式不适用"});
   }
   const AppendixLTerms terms = AppendixLTermsOf(r.alpha, w.beta, soil.psi, x.delta);
-  if (!RootRealOverBack(terms, x.load, r.h)) {
+  if (!byWedge && !RootRealOverBack(terms, x.load, r.h)) {
     return "附录L公式根号内为负(填土面坡角β过大)";
   }
   x.k = terms.k;
   x.terms = terms;
 
-  // Earth pressure, 6.7.3-1 and Appendix L.
+  // Earth pressure, 6.7.3-1 and Appendix L, or the trial wedge.
   r.psi_a = HeightFactor(r.h);
-  const AppendixLThrust thrust =
-      AppendixLThrustOf(terms, x.load, r.gamma, p.q, soil.c, r.h, r.psi_a, x.layered);
+  AppendixLThrust thrust;
+  if (byWedge) {
+    x.wedge = CaseTrialWedge(d, false);
+    if (!x.wedge.applicable) {
+      return Join({"试楔法不适用:", x.wedge.reason});
+    }
+    thrust = WedgeThrustOf(x.wedge, r.gamma, r.h, r.psi_a);
+    r.trialWedge = true;
+    r.planeAngle = x.wedge.planeAngle;
+  } else {
+    thrust = AppendixLThrustOf(terms, x.load, r.gamma, p.q, soil.c, r.h, r.psi_a, x.layered);
+    r.planeAngle = AppendixLPlaneAngle(d, false);
+  }
   r.Kq = thrust.Kq;
   r.eta = thrust.eta;
   x.KaFormula = thrust.KaFormula;

@@ -5,6 +5,7 @@
 #include "core/body/wall_body_sections.h"
 #include "core/gb50007/standard_check.h"
 #include "core/gb50007/standard_formulas.h"
+#include "core/gb50007/trial_wedge.h"
 #include "core/model/design_case.h"
 
 // The steps of the standard check, each in its own file: the static
@@ -21,6 +22,7 @@ struct SeismicWorking {
   double delta = 0;      // degrees, δ + θ
   double KaFormula = 0;  // Appendix L's value before the limit at 0
   double zG = 0;         // m, G's centroid above the heel
+  TrialWedge wedge;      // where the case has a ground
   FillLoad fill;
   PointOfAction action;
   double M = 0;  // kN·m/m about the toe
@@ -51,6 +53,7 @@ struct Working {
   CorrectedBearing bearing;
 
   AppendixLTerms terms;  // of the static situation's back
+  TrialWedge wedge;      // the static situation's, where the case has a ground
   WallBodyMaterial material;
   BodySectionLoads bodyBase;
   BodySectionLoads bodyToeStep;
@@ -70,6 +73,15 @@ struct AppendixLThrust {
 };
 AppendixLThrust AppendixLThrustOf(const AppendixLTerms& terms, const FillLoad& fill, double gamma,
                                   double q, double c, double h, double psi_a, bool layered);
+
+// The same step by the trial wedge, for a case with a ground behind the
+// wall: Ea = ψa·max(E, 0) of the governing wedge, Ka = Ea/(ψa·½γh²), Kq and
+// η NaN (Appendix L's own terms), the point of action the wedge's.
+AppendixLThrust WedgeThrustOf(const TrialWedge& wedge, double gamma, double h, double psi_a);
+
+// The critical plane's angle of a thrust by Appendix L, by the same search
+// on the plane surface (its thrust only).
+double AppendixLPlaneAngle(const DesignCase& d, bool seismic);
 
 // Each returns why the situation is outside the method, empty when it is not.
 std::string Evaluate(const DesignCase& d, StandardCheck& r, Working& x);

@@ -60,6 +60,48 @@ class Headings {
   int parts_ = 0;
 };
 
+// The governing wedge of the trial wedge (试楔法): its plane, weight, loads
+// and thrust.
+void WriteWedge(const TrialWedge& wedge, WorkingLines& out) {
+  out.Line("墙后地面与荷载按试楔法(6.7.3,Culmann):过墙踵的各破裂面上,楔体重、地面荷载、",
+           "沿破裂面的粘聚力c*L与反力(与法线成φ)所需墙背推力(与墙背法线成δ)的最大值\r\n");
+  out.Line("破裂面倾角θcr=", N{wedge.planeAngle}, " 度",
+           wedge.onRockFace ? "(沿稳定岩面,摩擦角δr)" : "", ",破裂面长L=", N{wedge.planeLength},
+           " m,楔顶距墙背", N{wedge.reach}, " m\r\n");
+  out.Line("楔体重W=", N{wedge.weight}, " kN/m,面荷载", N{wedge.surfaceLoad}, " kN/m,线荷载",
+           N{wedge.lineLoad}, " kN/m,c*L=", N{wedge.cohesion}, " kN/m\r\n");
+  out.Line("E=[V*sin(θcr-φ)-c*L*cosφ]/sin(α+θcr-φ-δ)=", N{wedge.Ea}, " kN/m\r\n");
+}
+
+// z from the pressure over the back, without its tension zone.
+void WritePointOfAction(double z, const PointOfAction& action, WorkingLines& out) {
+  if (!action.anyPressure) {
+    out.Line("墙背全为拉力区,z=", N{z}, " m(无主动土压力)\r\n");
+    return;
+  }
+  if (action.tensionDepth > 0) {
+    out.Line("墙背上部", N{action.tensionDepth}, kTensionZoneNetted);
+  }
+  out.Line("z=", N{z}, " m(距墙踵,土压力分布的形心)\r\n");
+}
+
+// The water on the back and under the base, 水土分算.
+void WriteWaterThrust(const StandardCheck& r, WorkingLines& out) {
+  if (r.water) {
+    const StandardWater& water = *r.water;
+    if (water.hw > 0) {
+      out.Line("水压力(静水压力,墙前不计水):\r\n");
+      out.Line("Pw=γw*hw*hw/(2sinα)=", N{water.Pw}, " kN/m(垂直墙背,γw=9.8)\r\n");
+      out.Line("Pwx=γw*hw*hw/2=", N{water.Pwx}, " kN/m,Pwz=Pwx*cotα=", N{water.Pwz}, " kN/m\r\n");
+      out.Line("xw=b-hw/3*cotα=", N{water.xw}, " m,zw=hw/3-b*tanα0=", N{water.zw}, " m\r\n");
+      out.Line("基底浮托力U=γw*hw*B/2=", N{water.U},
+               " kN/m(墙踵水头hw,墙趾0),距墙趾2B/3=", N{water.xU}, " m\r\n");
+    } else {
+      out.Line("水土分算:地下水位不高于墙踵,无水压力与浮托力\r\n");
+    }
+  }
+}
+
 void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Working& x,
                         Headings& headings, WorkingLines& out) {
   const WallSection& w = d.wallSection;
@@ -100,6 +142,16 @@ void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Worki
   out.Line("δ=", N{p.deltaRatio}, "*φ=", N{x.delta}, " 度\r\n");
   out.Line("c=", N{soil.c}, " kPa\r\n");
   out.Line("q=", N{p.q}, " kPa\r\n");
+  const char* band = r.h < 5 ? "(h<5m)" : (r.h <= 8 ? "(5m≤h≤8m)" : "(h>8m)");
+  if (r.trialWedge) {
+    WriteWedge(x.wedge, out);
+    out.Line("ψa=", N{r.psi_a}, band, "\r\n");
+    out.Line("Ea=ψa*E", x.wedge.Ea < 0 ? "(E<0取0)" : "", "=", N{r.Ea},
+             " kN/m,Ka=Ea/(ψa*γ*h*h/2)=", N{r.Ka}, "\r\n");
+    WritePointOfAction(r.z, x.action, out);
+    WriteWaterThrust(r, out);
+    return;
+  }
   out.Line("Kq=1+2q/(γh)*sinα*cosβ/sin(α+β)=", N{r.Kq}, "\r\n");
   out.Line("η=2c/(γh)=", N{r.eta}, "\r\n");
   if (x.KaFormula < 0) {
@@ -107,9 +159,9 @@ void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Worki
   } else {
     out.Line("Ka(附录L)=", N{r.Ka}, "\r\n");
   }
-  const char* band = r.h < 5 ? "(h<5m)" : (r.h <= 8 ? "(5m≤h≤8m)" : "(h>8m)");
   out.Line("ψa=", N{r.psi_a}, band, "\r\n");
   out.Line("Ea=ψa*γ*h*h*Ka/2=", N{r.Ea}, " kN/m\r\n");
+  out.Line("破裂面倾角θcr=", N{r.planeAngle}, " 度(过墙踵,与水平面的夹角)\r\n");
   if (soil.c == 0 && x.layered) {
     out.Line("z=", N{r.z}, " m(距墙踵,分层土压力分布的形心)\r\n");
   } else if (soil.c == 0) {
@@ -124,19 +176,7 @@ void WriteEarthPressure(const DesignCase& d, const StandardCheck& r, const Worki
     out.Line("z=", N{r.z}, " m(距墙踵,", x.layered ? "分层" : "",
              "去掉拉力后土压力分布的形心)\r\n");
   }
-  if (r.water) {
-    const StandardWater& water = *r.water;
-    if (water.hw > 0) {
-      out.Line("水压力(静水压力,墙前不计水):\r\n");
-      out.Line("Pw=γw*hw*hw/(2sinα)=", N{water.Pw}, " kN/m(垂直墙背,γw=9.8)\r\n");
-      out.Line("Pwx=γw*hw*hw/2=", N{water.Pwx}, " kN/m,Pwz=Pwx*cotα=", N{water.Pwz}, " kN/m\r\n");
-      out.Line("xw=b-hw/3*cotα=", N{water.xw}, " m,zw=hw/3-b*tanα0=", N{water.zw}, " m\r\n");
-      out.Line("基底浮托力U=γw*hw*B/2=", N{water.U},
-               " kN/m(墙踵水头hw,墙趾0),距墙趾2B/3=", N{water.xU}, " m\r\n");
-    } else {
-      out.Line("水土分算:地下水位不高于墙踵,无水压力与浮托力\r\n");
-    }
-  }
+  WriteWaterThrust(r, out);
 }
 
 void WriteWeight(const DesignCase& d, const StandardCheck& r, const Working& x, WorkingLines& out) {
@@ -343,6 +383,11 @@ std::string_view IntensityText(double intensity) {
   return {};
 }
 
+void WriteSeismicAppendixL(const StandardSeismic& e, const SeismicWorking& sx, WorkingLines& out);
+void WriteSeismicStability(const DesignCase& d, const StandardCheck& r, const StandardSeismic& e,
+                           const SeismicWorking& sx, bool wet, Headings& headings,
+                           WorkingLines& out);
+
 void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x, Headings& headings,
                   WorkingLines& out) {
   const StandardCheckParams& params = d.standardCheck;
@@ -374,6 +419,19 @@ void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x,
   } else {
     out.Line("γ/cosθ=", N{e.gamma}, " kN/m3\r\n");
   }
+  if (r.trialWedge) {
+    WriteWedge(sx.wedge, out);
+    out.Line("Ea=ψa*E", sx.wedge.Ea < 0 ? "(E<0取0)" : "", "=", N{e.Ea},
+             " kN/m(方向仍与墙背法线成δ)\r\n");
+    WritePointOfAction(e.z, sx.action, out);
+  } else {
+    WriteSeismicAppendixL(e, sx, out);
+  }
+
+  WriteSeismicStability(d, r, e, sx, wet, headings, out);
+}
+
+void WriteSeismicAppendixL(const StandardSeismic& e, const SeismicWorking& sx, WorkingLines& out) {
   out.Line("Kq=", N{e.Kq}, ",η=", N{e.eta}, "\r\n");
   if (sx.KaFormula < 0) {
     out.Line("Ka(附录L)=", N{sx.KaFormula}, "<0;取Ka=0\r\n");
@@ -389,7 +447,13 @@ void WriteSeismic(const DesignCase& d, const StandardCheck& r, const Working& x,
     }
     out.Line("z=", N{e.z}, " m(距墙踵)\r\n");
   }
+  out.Line("破裂面倾角θcr=", N{e.planeAngle}, " 度\r\n");
+}
 
+void WriteSeismicStability(const DesignCase& d, const StandardCheck& r, const StandardSeismic& e,
+                           const SeismicWorking& sx, bool wet, Headings& headings,
+                           WorkingLines& out) {
+  const StandardCheckParams& params = d.standardCheck;
   headings.Part(out, "抗倾覆稳定性验算:");
   out.Line("Eax=Ea*sin(α-δ)=", N{e.Eax}, " kN/m,Eaz=Ea*cos(α-δ)=", N{e.Eaz}, " kN/m\r\n");
   out.Line("xf=b-z*cotα=", N{e.xf}, " m,zf=z-b*tanα0=", N{e.zf}, " m\r\n");
