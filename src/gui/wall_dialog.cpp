@@ -20,6 +20,7 @@
 #include "gui/app_icon.h"
 #include "gui/dialog_metrics.h"
 #include "gui/explorer/explorer_dialog.h"
+#include "gui/forms/ground_dialog.h"
 #include "gui/forms/param_dialog.h"
 #include "gui/forms/section_dialog.h"
 #include "gui/forms/soil_dialog.h"
@@ -181,6 +182,9 @@ void CWallDlg::BuildSystemMenu() {
   standardParamsAction_ = new QAction(QStringLiteral("规范复核参数…"), this);
   standardParamsAction_->setObjectName(QStringLiteral("standardParamsAction"));
   connect(standardParamsAction_, &QAction::triggered, this, &CWallDlg::OnStandardParams);
+  groundAction_ = new QAction(QStringLiteral("墙后地面与荷载…"), this);
+  groundAction_->setObjectName(QStringLiteral("groundAction"));
+  connect(groundAction_, &QAction::triggered, this, &CWallDlg::OnGround);
   exploreAction_ = systemMenu_->addAction(QStringLiteral("设计探索…"));
   exploreAction_->setObjectName(QStringLiteral("exploreAction"));
   connect(exploreAction_, &QAction::triggered, this, &CWallDlg::OnExplore);
@@ -319,6 +323,17 @@ void CWallDlg::EditStandardParams(QWidget* over) {
     return;
   }
   state_.SaveStandardCheckParams(form.values());
+  FollowCase();
+}
+
+// The ground is in no input block and not in the report: a save leaves the
+// report box as it is, and goes into the design file.
+void CWallDlg::OnGround() {
+  CGroundDlg form(state_.designCase().ground, state_.designCase().wallSection, this);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  state_.SaveGround(form.values());
   FollowCase();
 }
 

@@ -85,6 +85,8 @@ class CWallDlg : public QDialog {
   void OnStandardCheck();
   // 规范复核参数: the form of the standard check's own inputs.
   void OnStandardParams();
+  // 墙后地面与荷载: the form of the ground behind the wall.
+  void OnGround();
   // 设计探索: the explorer over a copy of the case, in a window of its own
   // that follows every change of the values; its 应用 stores the chosen
   // values as the forms' saves would. Asked again, it brings that window to
@@ -164,6 +166,7 @@ class CWallDlg : public QDialog {
   QAction* aboutAction_ = nullptr;
   QAction* standardCheckAction_ = nullptr;
   QAction* standardParamsAction_ = nullptr;
+  QAction* groundAction_ = nullptr;
   QAction* exploreAction_ = nullptr;
   QPointer<StandardCheckDialog> standardDialog_;
   QPointer<ExplorerDialog> explorer_;

@@ -147,6 +147,7 @@ void CWallDlg::BuildMenuBar() {
           &QAction::triggered, this, &CWallDlg::OnCalculate);
   calculation->addAction(standardCheckAction_);
   calculation->addAction(standardParamsAction_);
+  calculation->addAction(groundAction_);
   calculation->addAction(exploreAction_);
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("帮助(&H)"));
