@@ -30,7 +30,9 @@ QPushButton* ButtonOf(QWidget* window, const char* name) {
 // Only B3 and B4 ticked, over seven values each.
 void SmallLattice(OptimizeDialog& dialog) {
   for (const char* name : {"B1", "B2"}) {
-    dialog.SetRow(name, false, 0, 0, 0);
+    dialog.table()
+        ->item(dialog.RowOf(name), OptimizeDialog::kFieldColumn)
+        ->setCheckState(Qt::Unchecked);
   }
   dialog.SetRow("B3", true, 500, 2000, 250);
   dialog.SetRow("B4", true, 500, 2000, 250);
@@ -52,6 +54,7 @@ class OptimizeDialogTest : public QObject {
       QVERIFY2(dialog.RowOf(name) >= 0, name);
     }
     QCOMPARE(dialog.RowOf("waterMode"), -1);
+    QCOMPARE(dialog.RowOf("B1"), 0);  // the section's dimensions first
     for (int row = 0; row < table->rowCount(); ++row) {
       const QString field = table->item(row, OptimizeDialog::kFieldColumn)->text();
       const bool ticked =

@@ -205,11 +205,29 @@ void OptimizeDialog::BuildControls() {
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void OptimizeDialog::FillRows() {
-  for (const core::DesignField& field : core::DesignFields()) {
-    if (field.explore.kind == core::ExploreRule::Kind::kNotExplored) {
-      continue;
+namespace {
+
+// The section's dimensions first, what a search varies most; the rest in
+// record order.
+std::vector<const core::DesignField*> RowOrder() {
+  const core::FieldGroup section = core::FindDesignField("B1")->group;
+  std::vector<const core::DesignField*> fields;
+  for (const bool first : {true, false}) {
+    for (const core::DesignField& field : core::DesignFields()) {
+      if (field.explore.kind != core::ExploreRule::Kind::kNotExplored &&
+          (field.group == section) == first) {
+        fields.push_back(&field);
+      }
     }
+  }
+  return fields;
+}
+
+}  // namespace
+
+void OptimizeDialog::FillRows() {
+  for (const core::DesignField* explored : RowOrder()) {
+    const core::DesignField& field = *explored;
     const int row = table_->rowCount();
     table_->insertRow(row);
     rowFields_.push_back(&field);
@@ -262,8 +280,8 @@ std::optional<std::vector<core::OptimizeRange>> OptimizeDialog::ReadRanges() {
       const QString text = table_->item(row, columns[i])->text();
       const std::optional<double> number = core::ReadNumberField(text.toStdString());
       if (!number) {
-        resultLabel_->setText(QStringLiteral("%1：%2 不是一个数。")
-                                  .arg(CaptionOf(field).label, Quoted(text)));
+        resultLabel_->setText(
+            QStringLiteral("%1：%2 不是一个数。").arg(CaptionOf(field).label, Quoted(text)));
         return std::nullopt;
       }
       numbers[i] = *number;
@@ -300,8 +318,7 @@ void OptimizeDialog::Start() {
 
   job_ = std::make_shared<Job>();
   watcher_ = new QFutureWatcher<void>(this);
-  connect(watcher_, &QFutureWatcher<void>::progressValueChanged, this,
-          &OptimizeDialog::OnProgress);
+  connect(watcher_, &QFutureWatcher<void>::progressValueChanged, this, &OptimizeDialog::OnProgress);
   connect(watcher_, &QFutureWatcher<void>::finished, this, &OptimizeDialog::OnFinished);
   // The search keeps a worker thread for its batches and hands the points to
   // the others.
@@ -314,9 +331,9 @@ void OptimizeDialog::Start() {
           // The phase in the value's thousands, its share done below: one
           // number crosses the threads, and the watcher passes it on queued.
           const long long share =
-              at.total > 0 ? std::min<long long>(kProgressParts - 1,
-                                                 at.done * kProgressParts / at.total)
-                           : kProgressParts - 1;
+              at.total > 0
+                  ? std::min<long long>(kProgressParts - 1, at.done * kProgressParts / at.total)
+                  : kProgressParts - 1;
           const int value = static_cast<int>(at.phase) * kProgressParts + static_cast<int>(share);
           promise.setProgressValueAndText(value, at.bestArea ? AreaText(*at.bestArea) : QString());
           return !job->cancelled;
@@ -405,6 +422,9 @@ void OptimizeDialog::ShowResult() {
   }
   resultLabel_->setText(lines.join(QLatin1Char('\n')));
   foundView_->SetSection(r.design.wallSection);
+  // One scale for both, so that the saving shows.
+  currentView_->SetScaleReference(r.design.wallSection);
+  foundView_->SetScaleReference(current_.wallSection);
   QPalette palette = resultLabel_->palette();
   palette.setColor(QPalette::WindowText, r.found ? kAxisText : kFailColour);
   resultLabel_->setPalette(palette);
