@@ -21,6 +21,7 @@
 #include "gui/explorer/explorer_fields.h"
 #include "gui/explorer/explorer_style.h"
 #include "gui/explorer/map_page.h"
+#include "gui/explorer/optimize_dialog.h"
 #include "gui/explorer/picture_file.h"
 #include "gui/explorer/readout_table.h"
 #include "gui/explorer/section_view.h"
@@ -182,6 +183,8 @@ void ExplorerDialog::BuildControls() {
   restore->setToolTip(QStringLiteral("所有数值回到打开本窗口时的值"));
   QPushButton* exportButton = button(QStringLiteral("导出图片…"), "exportButton");
   exportButton->setToolTip(QStringLiteral("把当前的图表或设计图存为 PNG 或 SVG 文件"));
+  QPushButton* optimize = button(QStringLiteral("最省断面…"), "optimizeButton");
+  optimize->setToolTip(QStringLiteral("在勾选的尺寸的网格上找通过全部验算、面积最小的断面"));
   QPushButton* apply = button(QStringLiteral("应用"), "applyButton");
   apply->setToolTip(QStringLiteral("把改动的数值存入主窗口，本窗口留着"));
   QPushButton* close = button(QStringLiteral("关闭"), "closeButton");
@@ -190,6 +193,7 @@ void ExplorerDialog::BuildControls() {
   buttons->addWidget(status_, 1);
   buttons->addWidget(restore);
   buttons->addWidget(exportButton);
+  buttons->addWidget(optimize);
   buttons->addSpacing(12);
   buttons->addWidget(apply);
   buttons->addWidget(close);
@@ -214,6 +218,7 @@ void ExplorerDialog::BuildControls() {
   connect(mapPage_, &MapPage::problem, this, &ExplorerDialog::ShowProblem);
   connect(restore, &QPushButton::clicked, this, &ExplorerDialog::Restore);
   connect(exportButton, &QPushButton::clicked, this, &ExplorerDialog::OnExport);
+  connect(optimize, &QPushButton::clicked, this, &ExplorerDialog::OpenOptimizer);
   connect(apply, &QPushButton::clicked, this, &ExplorerDialog::OnApply);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -225,6 +230,22 @@ void ExplorerDialog::OnApply() {
   if (isModal()) {
     accept();
   }
+}
+
+void ExplorerDialog::OpenOptimizer() {
+  delete optimizer_;
+  optimizer_ = new OptimizeDialog(designCase_, this);
+  optimizer_->setWindowModality(Qt::WindowModal);
+  connect(optimizer_, &OptimizeDialog::applied, this,
+          [this](const std::vector<const core::DesignField*>& fields,
+                 const std::vector<double>& values) {
+            for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+              fields[i]->ref(designCase_) = values[i];
+            }
+            ShowProblem(QString());
+            Refresh();
+          });
+  optimizer_->show();
 }
 
 void ExplorerDialog::FollowCase(const core::DesignCase& mainCase) {

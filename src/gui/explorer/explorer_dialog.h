@@ -16,6 +16,7 @@ namespace wallcheck::gui {
 
 class CurvePage;
 class MapPage;
+class OptimizeDialog;
 class ReadoutTable;
 class SectionView;
 
@@ -60,6 +61,11 @@ class ExplorerDialog : public QDialog {
   QTabWidget* tabs() const { return tabs_; }
   SectionView* sketch() const { return sketch_; }
   ReadoutTable* readout() const { return readout_; }
+  // 最省断面…: the search of the least section from the copy as it stands,
+  // window-modal over this window; its 应用 takes the found values into the
+  // copy as a point of the map is taken. nullptr until opened.
+  void OpenOptimizer();
+  OptimizeDialog* optimizeDialog() const { return optimizer_; }
   QScrollArea* scrollArea() const { return scroll_; }
   // The panel at the right of the views: the sketch, 当前方案 and the hint,
   // in a scroll area of its own (sideScrollArea) that scrolls it down, whole,
@@ -109,6 +115,7 @@ class ExplorerDialog : public QDialog {
   SectionView* sketch_ = nullptr;
   ReadoutTable* readout_ = nullptr;
   QLabel* status_ = nullptr;
+  OptimizeDialog* optimizer_ = nullptr;
 };
 
 }  // namespace wallcheck::gui

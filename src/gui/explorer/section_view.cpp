@@ -50,6 +50,11 @@ void SectionView::SetSection(const core::WallSection& section) {
   update();
 }
 
+void SectionView::SetScaleReference(const std::optional<core::WallSection>& reference) {
+  reference_ = reference;
+  update();
+}
+
 void SectionView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(248, 250, 252));
@@ -61,12 +66,21 @@ void SectionView::paintEvent(QPaintEvent* /*event*/) {
   double top = 0;
   double bottom = 0;
   bool finite = true;
-  for (const QPointF& corner : outline) {
+  const auto extend = [&](const QPointF& corner) {
     finite = finite && Finite(corner);
     left = std::min(left, corner.x());
     right = std::max(right, corner.x());
     top = std::min(top, corner.y());
     bottom = std::max(bottom, corner.y());
+  };
+  for (const QPointF& corner : outline) {
+    extend(corner);
+  }
+  if (reference_) {
+    const SectionPoints r = PointsOf(*reference_);
+    for (const QPointF& corner : {r.A, r.B, r.C, r.D, r.E, r.F}) {
+      extend(corner);
+    }
   }
   const double width = right - left;
   const double height = bottom - top;

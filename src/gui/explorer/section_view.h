@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "core/model/design_case.h"
 
@@ -19,6 +20,10 @@ class SectionView : public QWidget {
 
   void SetSection(const core::WallSection& section);
   const core::WallSection& section() const { return section_; }
+  // Another section the drawing leaves room for, so that two views given
+  // each other's section draw both walls to one scale, side by side
+  // comparable; none: the wall alone fills the view.
+  void SetScaleReference(const std::optional<core::WallSection>& reference);
 
   QSize sizeHint() const override { return {280, 300}; }
   QSize minimumSizeHint() const override { return {160, 150}; }
@@ -28,6 +33,7 @@ class SectionView : public QWidget {
 
  private:
   core::WallSection section_;
+  std::optional<core::WallSection> reference_;
 };
 
 }  // namespace wallcheck::gui
