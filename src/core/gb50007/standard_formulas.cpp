@@ -627,12 +627,12 @@ double Sum(std::span<const WallAction> actions, std::optional<double> WallAction
 
 }  // namespace
 
-WallActions ResultantOf(const WallActionList& list, double mu) {
-  const std::span<const WallAction> actions = list.Items();
-  const double restoring = Sum(actions, &WallAction::restoring);  // kN·m/m about the toe
-  const double overturning = Sum(actions, &WallAction::overturning);
-  const double normal = Sum(actions, &WallAction::normal);  // kN/m
-  const double driving = Sum(actions, &WallAction::driving, true);
+WallActions ResultantOf(const WallActionList& actions, double mu) {
+  const std::span<const WallAction> items = actions.Items();
+  const double restoring = Sum(items, &WallAction::restoring);  // kN·m/m about the toe
+  const double overturning = Sum(items, &WallAction::overturning);
+  const double normal = Sum(items, &WallAction::normal);  // kN/m
+  const double driving = Sum(items, &WallAction::driving, true);
   WallActions a;
   a.Kt = SafetyFactor(restoring, overturning);
   a.Ks = SafetyFactor(normal * mu, driving);
