@@ -7,7 +7,8 @@
 # seconds, validates the desktop entry, the AppStream
 # metadata, the MIME type of the design files and the manual page, builds the
 # Debian package from the normal build, unpacks it into a scratch root and
-# runs the installed wallcheck-cli and wallcheck --pdf once.
+# runs the installed wallcheck-cli and wallcheck --pdf (with and without the
+# appendix) once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -102,8 +103,15 @@ echo '{}' >"$root/defaults.json"
 # Read whole before matching: grep -q would stop reading at the match, and
 # under pipefail the writer's broken pipe would fail the check.
 book=$(pdftotext "$root/book.pdf" -)
-if [[ $book != *"....计算结束"* ]]; then
+if [[ $book != *"一、结论"* || $book != *"结论：满足"* ]]; then
   echo "the installed wallcheck --pdf did not write the calculation book"
+  exit 1
+fi
+# With --appendix the book ends with the report, whole.
+"$root/usr/bin/wallcheck" --pdf "$root/book.pdf" --appendix "$root/defaults.json"
+book=$(pdftotext "$root/book.pdf" -)
+if [[ $book != *"....计算结束"* ]]; then
+  echo "the installed wallcheck --pdf --appendix did not append the report"
   exit 1
 fi
 echo "installed $(basename "$deb") into a scratch root; wallcheck-cli printed the whole report," \
